@@ -1,0 +1,104 @@
+#include "support/fake_platform.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+namespace demo3::testing {
+
+std::string crc_hex(const std::uint8_t* data, std::size_t size) {
+  auto crc = crc32(0L, data, static_cast<uInt>(size));
+  char text[9];
+  std::snprintf(text, sizeof text, "%08lx", static_cast<unsigned long>(crc));
+  return text;
+}
+
+FakePlatform::FakePlatform() : platform_{*this, *this, *this, *this, *this, *this} {}
+
+std::unique_ptr<Demo> FakePlatform::make_demo() { return std::make_unique<Demo>(platform_); }
+
+bool FakePlatform::set_mode(int new_mode) {
+  events.push_back("mode " + std::to_string(new_mode));
+  if (new_mode == kGraphicsMode && !graphics_ok) return false;
+  mode = new_mode;
+  return true;
+}
+
+void FakePlatform::set_palette(const Palette& new_palette) {
+  palette = new_palette;
+  events.push_back("setpal " + crc_hex(new_palette.data(), new_palette.size()));
+}
+
+void FakePlatform::wait_retrace() { events.emplace_back("waitsync"); }
+
+void FakePlatform::present(const Frame& frame) {
+  ++presents;
+  events.push_back("present " + crc_hex(frame.data(), frame.size()));
+  if (keep_frames) presented.push_back(frame);
+  if (on_present) on_present(*this);
+}
+
+bool FakePlatform::step(const std::string& call) {
+  events.push_back("sound " + call);
+  if (call == failing_call) {
+    last_error_ = 7;
+    return false;
+  }
+  return true;
+}
+
+bool FakePlatform::MIDASstartup() { return step("startup"); }
+
+bool FakePlatform::MIDASconfig() {
+  events.emplace_back("sound config");
+  last_error_ = config_error;
+  return config_ok;
+}
+
+std::string FakePlatform::MIDASgetErrorMessage(int error) {
+  return "fake error " + std::to_string(error);
+}
+
+bool FakePlatform::MIDASloadModule(std::string_view) { return step("load") && load_ok; }
+
+bool FakePlatform::MIDASgetPlayStatus(int, PlayStatus& status) {
+  if (!statuses.empty()) {
+    status = statuses.front();
+    if (statuses.size() > 1) statuses.pop_front();
+  }
+  ++polls;
+  events.push_back("poll " + std::to_string(status.position) + " " + std::to_string(status.pattern) +
+                   " " + std::to_string(status.row));
+  return true;
+}
+
+bool FakePlatform::MIDASsetMusicVolume(int, int volume) {
+  events.push_back("volume " + std::to_string(volume));
+  return true;
+}
+
+bool FakePlatform::MIDASclose() { return step("close"); }
+
+bool FakePlatform::key_waiting() {
+  bool waiting = key_after_polls >= 0 && polls >= key_after_polls;
+  if (waiting) events.emplace_back("key");
+  return waiting;
+}
+
+void FakePlatform::wait_ms(int milliseconds) { events.push_back("wait " + std::to_string(milliseconds)); }
+
+std::optional<std::vector<std::uint8_t>> FakePlatform::read_file(std::string_view name) {
+  auto lower = [](std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+  };
+  for (const auto& [stored, bytes] : files) {
+    if (lower(stored) == lower(name)) return bytes;
+  }
+  return std::nullopt;
+}
+
+}  // namespace demo3::testing
