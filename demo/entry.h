@@ -17,6 +17,10 @@ struct ProgramEnd {
 // The whole run; answers the exit status.
 int run_demo(Platform& platform, int argc);
 
+// Writes the text exactly as given; print_line adds one line end.
+void print(Demo& demo, std::string_view text);
+void print_line(Demo& demo, std::string_view text);
+
 // Prints the message exactly as given, closes the sound system if it was started, ends with status 1.
 [[noreturn]] void fail(Demo& demo, std::string_view message);
 

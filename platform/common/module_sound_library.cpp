@@ -1,0 +1,164 @@
+// The sound library's calls on top of a ModulePlayer and an AudioOutput. Each failure keeps a code
+// and a specific text (which file, which device, and why) for the show's error line.
+#include "platform/common/module_sound_library.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/common/directory_files.h"
+
+namespace demo3 {
+namespace {
+
+constexpr const char* kGeneralTexts[kSoundErrorCount] = {
+    "no error",
+    "the sound system was not started",
+    "no sound output could be chosen",
+    "the sound output failed",
+    "the sound system is not initialised",
+    "the module file was not found",
+    "the module file could not be read",
+    "the module could not be loaded",
+    "the module needs more channels than are open",
+    "no module is loaded",
+    "no such module is playing",
+    "the sound setup dialog failed",
+};
+
+constexpr int kPlayHandle = 1;
+
+}  // namespace
+
+ModuleSoundLibrary::~ModuleSoundLibrary() { MIDASclose(); }
+
+bool ModuleSoundLibrary::fail(int code, std::string detail) {
+  last_error_ = code;
+  last_detail_ = std::move(detail);
+  return false;
+}
+
+std::string ModuleSoundLibrary::MIDASgetErrorMessage(int error) {
+  if (error == last_error_ && !last_detail_.empty()) return last_detail_;
+  if (error >= 0 && error < kSoundErrorCount) return kGeneralTexts[error];
+  return "unknown sound error " + std::to_string(error);
+}
+
+bool ModuleSoundLibrary::MIDASstartup() {
+  started_ = true;
+  last_error_ = kSoundOk;
+  last_detail_.clear();
+  settings_ = PlayerSettings{};
+  return true;
+}
+
+bool ModuleSoundLibrary::MIDASinit() {
+  if (!started_) return fail(kSoundNotStarted, {});
+  if (!output_) return fail(kSoundNoDevice, {});
+  std::string error;
+  if (!output_->open(settings_, error)) return fail(kSoundOutputFailed, "cannot open the sound output: " + error);
+  initialised_ = true;
+  return true;
+}
+
+bool ModuleSoundLibrary::MIDASstartBackgroundPlay(int) {
+  if (!initialised_) return fail(kSoundNotInitialised, {});
+  std::string error;
+  if (!output_->start(error)) return fail(kSoundOutputFailed, "cannot start the sound output: " + error);
+  background_ = true;
+  return true;
+}
+
+bool ModuleSoundLibrary::MIDASopenChannels(int channels) {
+  if (!initialised_) return fail(kSoundNotInitialised, {});
+  open_channels_ = channels;
+  return true;
+}
+
+bool ModuleSoundLibrary::MIDASloadModule(std::string_view file_name) {
+  if (!initialised_) return fail(kSoundNotInitialised, {});
+  std::string name(file_name);
+  auto path = find_file_ignoring_case(directory_, name);
+  if (!path) {
+    return fail(kSoundModuleMissing, "cannot read module \"" + name + "\": no such file in the current directory");
+  }
+  errno = 0;
+  auto bytes = read_whole_file(*path);
+  if (!bytes) {
+    int saved = errno;
+    return fail(kSoundModuleUnreadable, "cannot read module \"" + name + "\": " +
+                                            (saved != 0 ? std::strerror(saved) : "read error"));
+  }
+  auto loaded = load_module_with_openmpt(*bytes, settings_);
+  if (!loaded.player) return fail(kSoundModuleInvalid, "cannot load module \"" + name + "\": " + loaded.error);
+  if (open_channels_ > 0 && loaded.player->channel_count() > open_channels_) {
+    return fail(kSoundTooManyChannels, "module \"" + name + "\" needs " +
+                                           std::to_string(loaded.player->channel_count()) + " channels, only " +
+                                           std::to_string(open_channels_) + " are open");
+  }
+  module_ = std::move(loaded.player);
+  return true;
+}
+
+int ModuleSoundLibrary::MIDASplayModule(bool) {
+  // The song always loops: after its last order it goes on at its restart position.
+  if (!module_) {
+    fail(kSoundNoModule, {});
+    return 0;
+  }
+  if (!background_) {
+    fail(kSoundNotInitialised, "background play was not started");
+    return 0;
+  }
+  stream_ = std::make_unique<MusicStream>(std::move(module_), settings_.channels);
+  output_->attach(stream_.get());
+  return kPlayHandle;
+}
+
+bool ModuleSoundLibrary::MIDASgetPlayStatus(int play_handle, PlayStatus& status) {
+  before_poll();
+  if (play_handle != kPlayHandle || !stream_) return fail(kSoundBadHandle, {});
+  status = stream_->status_at(output_->frame_now());
+  return true;
+}
+
+bool ModuleSoundLibrary::MIDASsetMusicVolume(int play_handle, int volume) {
+  if (play_handle != kPlayHandle || !stream_) return fail(kSoundBadHandle, {});
+  stream_->set_volume(volume);
+  return true;
+}
+
+bool ModuleSoundLibrary::MIDASstopModule(int play_handle) {
+  if (play_handle != kPlayHandle || !stream_) return fail(kSoundBadHandle, {});
+  output_->attach(nullptr);
+  module_.reset();
+  stream_.reset();
+  return true;
+}
+
+bool ModuleSoundLibrary::MIDASfreeModule() {
+  // Stopping already released the player; freeing a stopped module is no error.
+  module_.reset();
+  return true;
+}
+
+bool ModuleSoundLibrary::MIDASstopBackgroundPlay() {
+  if (!background_) return fail(kSoundNotInitialised, "background play was not started");
+  output_->stop();
+  background_ = false;
+  return true;
+}
+
+bool ModuleSoundLibrary::MIDASclose() {
+  if (output_) {
+    output_->attach(nullptr);
+    if (background_) output_->stop();
+    if (initialised_) output_->close();
+  }
+  stream_.reset();
+  module_.reset();
+  background_ = false;
+  initialised_ = false;
+  return true;
+}
+
+}  // namespace demo3

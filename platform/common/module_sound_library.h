@@ -1,0 +1,78 @@
+// The sound library both platform layers share: module loading and play through a ModulePlayer, the
+// play status of what is heard, volume and shutdown. A layer supplies the audio output, the device
+// choice (detection, dialog) and the display's refresh rate.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/common/audio_output.h"
+#include "platform/common/music_stream.h"
+#include "platform/platform.h"
+
+namespace demo3 {
+
+enum SoundErrorCode : int {
+  kSoundOk = 0,
+  kSoundNotStarted,
+  kSoundNoDevice,
+  kSoundOutputFailed,
+  kSoundNotInitialised,
+  kSoundModuleMissing,
+  kSoundModuleUnreadable,
+  kSoundModuleInvalid,
+  kSoundTooManyChannels,
+  kSoundNoModule,
+  kSoundBadHandle,
+  kSoundDialogFailed,
+  kSoundErrorCount
+};
+
+class ModuleSoundLibrary : public SoundLibrary {
+ public:
+  // The module is looked up in `directory` (the show's current directory) ignoring letter case.
+  explicit ModuleSoundLibrary(std::filesystem::path directory = ".") : directory_(std::move(directory)) {}
+  ~ModuleSoundLibrary() override;
+
+  bool MIDASstartup() override;
+  int MIDASgetLastError() override { return last_error_; }
+  std::string MIDASgetErrorMessage(int error) override;
+  bool MIDASinit() override;
+  bool MIDASstartBackgroundPlay(int rate) override;
+  bool MIDASopenChannels(int channels) override;
+  bool MIDASloadModule(std::string_view file_name) override;
+  int MIDASplayModule(bool loop_song) override;
+  bool MIDASgetPlayStatus(int play_handle, PlayStatus& status) override;
+  bool MIDASsetMusicVolume(int play_handle, int volume) override;
+  bool MIDASstopModule(int play_handle) override;
+  bool MIDASfreeModule() override;
+  bool MIDASstopBackgroundPlay() override;
+  bool MIDASclose() override;
+
+  const PlayerSettings& settings() const { return settings_; }
+
+ protected:
+  // The layer picks the output during detection or the dialog; MIDASinit opens it.
+  void choose_output(std::unique_ptr<AudioOutput> output) { output_ = std::move(output); }
+  PlayerSettings& mutable_settings() { return settings_; }
+  // Records a failure: the code and the specific text that MIDASgetErrorMessage gives for it.
+  bool fail(int code, std::string detail);
+  // Called at the start of every status poll (the real-time layer paces idle polls here).
+  virtual void before_poll() {}
+
+ private:
+  std::filesystem::path directory_;
+  PlayerSettings settings_;
+  std::unique_ptr<AudioOutput> output_;
+  std::unique_ptr<ModulePlayer> module_;  // loaded, not yet playing
+  std::unique_ptr<MusicStream> stream_;   // playing
+  int last_error_ = kSoundOk;
+  std::string last_detail_;
+  int open_channels_ = 0;
+  bool started_ = false;
+  bool initialised_ = false;
+  bool background_ = false;
+};
+
+}  // namespace demo3

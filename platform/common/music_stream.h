@@ -1,0 +1,55 @@
+// The playing song as the audio output sees it: rendered in small steps, each step's start frame
+// stamped with the order, pattern and row it begins at, so that a poll can answer for the frame
+// being heard rather than the frame last mixed.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/common/module_player.h"
+#include "platform/platform.h"
+
+namespace demo3 {
+
+class MusicStream {
+ public:
+  static constexpr int kStepFrames = 64;
+
+  MusicStream(std::unique_ptr<ModulePlayer> player, int channels);
+
+  // Audio thread: renders the next `frames` frames of the song.
+  void render(std::int16_t* interleaved, std::size_t frames);
+  // Any thread: the status at the frame with this index, counted from the start of play. Frames not
+  // rendered yet answer with the newest status; frames older than the history with the oldest kept.
+  PlayStatus status_at(std::int64_t frame) const;
+  std::int64_t rendered_frames() const;
+  // Takes effect at the next render step.
+  void set_volume(int volume) { volume_.store(volume); }
+  int channels() const { return channels_; }
+
+ private:
+  struct Stamp {
+    std::int64_t frame;
+    PlayStatus status;
+  };
+  void stamp(std::int64_t frame);
+
+  std::unique_ptr<ModulePlayer> player_;
+  int channels_;
+  std::atomic<int> volume_{64};
+  int applied_volume_ = 64;
+  std::int64_t rendered_ = 0;
+  std::uint32_t loop_count_ = 0;
+  std::uint32_t last_order_ = 0;
+
+  mutable std::mutex mutex_;
+  std::vector<Stamp> history_;  // a ring of the newest stamps
+  std::size_t next_ = 0;
+  std::size_t filled_ = 0;
+  std::atomic<std::int64_t> rendered_public_{0};
+};
+
+}  // namespace demo3
