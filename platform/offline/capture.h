@@ -1,0 +1,26 @@
+// The offline run of the show: the same core on a virtual clock, with no window and no sound
+// device, writing a trace, frame dumps and the music on request.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace demo3 {
+
+struct CaptureOptions {
+  std::optional<std::int64_t> seed;  // instead of the calendar time
+  std::string trace_path;
+  long long frames = -1;      // stop after this many presents, as if a key was pressed
+  double key_at_seconds = -1;  // a key is waiting from this virtual time on
+  long long dump_frame = -1;   // present number (from 1) to write out
+  std::filesystem::path dump_dir = ".";
+  std::string wav_path;
+  std::filesystem::path directory = ".";  // where the module and pictures are
+};
+
+// Runs the show; answers its exit status. Console lines go to standard output.
+int run_capture(const CaptureOptions& options, int show_argc = 1);
+
+}  // namespace demo3

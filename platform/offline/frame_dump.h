@@ -1,0 +1,24 @@
+// One presented frame written out: a PNG through its palette, the raw 64000 index bytes and the
+// 768 palette bytes (components 0..63).
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace demo3 {
+
+// 6-bit palette component to 8 bits, as the window shows it.
+inline constexpr std::uint8_t expand_component(std::uint8_t v) {
+  return static_cast<std::uint8_t>((v * 255 + 31) / 63);
+}
+
+// Writes frame-K.png, frame-K.raw and frame-K.pal into the directory; false with a reason on failure.
+bool dump_frame(const std::filesystem::path& directory, long long frame_number, const Frame& frame,
+                const Palette& palette, std::string& error);
+
+// The frame through its palette as an 8-bit RGB PNG.
+bool write_png(const std::filesystem::path& path, const Frame& frame, const Palette& palette, std::string& error);
+
+}  // namespace demo3

@@ -1,0 +1,97 @@
+#include "platform/offline/offline_sound.h"
+
+#include <memory>
+#include <vector>
+
+#include "platform/common/music_stream.h"
+
+namespace demo3 {
+
+// Renders the attached stream up to the frame at the virtual clock's time, never ahead of it.
+class OfflineSoundLibrary::LockstepOutput : public AudioOutput {
+ public:
+  LockstepOutput(CaptureState& state, std::string wav_path) : state_(state), wav_path_(std::move(wav_path)) {}
+
+  bool open(PlayerSettings& settings, std::string& error) override {
+    settings_ = settings;
+    if (!wav_path_.empty() && !wav_.open(wav_path_, settings.sample_rate, settings.channels)) {
+      error = "cannot create " + wav_path_;
+      return false;
+    }
+    return true;
+  }
+  bool start(std::string&) override { return true; }
+
+  void attach(MusicStream* stream) override {
+    catch_up();
+    stream_ = stream;
+    attached_at_ = state_.clock.frame_at(settings_.sample_rate);
+  }
+
+  std::int64_t frame_now() override {
+    catch_up();
+    return state_.clock.frame_at(settings_.sample_rate) - attached_at_;
+  }
+
+  // Mixes everything up to now, so that a change (volume, stop) applies from this moment on.
+  void catch_up() {
+    if (stream_ == nullptr) return;
+    std::int64_t target = state_.clock.frame_at(settings_.sample_rate) - attached_at_;
+    while (stream_->rendered_frames() < target) {
+      auto frames = static_cast<std::size_t>(std::min<std::int64_t>(target - stream_->rendered_frames(), 4096));
+      buffer_.resize(frames * static_cast<std::size_t>(settings_.channels));
+      stream_->render(buffer_.data(), frames);
+      wav_.write(buffer_.data(), frames);
+    }
+  }
+
+  void stop() override { catch_up(); }
+  void close() override {
+    if (wav_.is_open() && !wav_.close()) state_.failure = "cannot write " + wav_path_;
+  }
+
+ private:
+  CaptureState& state_;
+  std::string wav_path_;
+  WavWriter wav_;
+  PlayerSettings settings_;
+  MusicStream* stream_ = nullptr;
+  std::int64_t attached_at_ = 0;
+  std::vector<std::int16_t> buffer_;
+};
+
+OfflineSoundLibrary::OfflineSoundLibrary(CaptureState& state, std::filesystem::path directory, std::string wav_path)
+    : ModuleSoundLibrary(std::move(directory)), state_(state), wav_path_(std::move(wav_path)) {}
+
+bool OfflineSoundLibrary::MIDASdetectSoundCard() {
+  auto output = std::make_unique<LockstepOutput>(state_, wav_path_);
+  output_ = output.get();
+  choose_output(std::move(output));
+  return true;
+}
+
+void OfflineSoundLibrary::before_poll() {
+  // A pass that showed nothing still lets one retrace go by, as the real-time loop sleeps.
+  if (!state_.presented_since_poll) state_.clock.to_next_retrace();
+  state_.presented_since_poll = false;
+}
+
+bool OfflineSoundLibrary::MIDASgetPlayStatus(int play_handle, PlayStatus& status) {
+  bool ok = ModuleSoundLibrary::MIDASgetPlayStatus(play_handle, status);
+  state_.trace.line("poll " + std::to_string(status.position) + " " + std::to_string(status.pattern) + " " +
+                    std::to_string(status.row));
+  return ok;
+}
+
+bool OfflineSoundLibrary::MIDASsetMusicVolume(int play_handle, int volume) {
+  if (output_ != nullptr) output_->catch_up();
+  state_.trace.line("volume " + std::to_string(volume));
+  return ModuleSoundLibrary::MIDASsetMusicVolume(play_handle, volume);
+}
+
+bool OfflineSoundLibrary::MIDASstopModule(int play_handle) {
+  if (output_ != nullptr) output_->catch_up();
+  return ModuleSoundLibrary::MIDASstopModule(play_handle);
+}
+
+}  // namespace demo3

@@ -1,0 +1,35 @@
+// The capture's sound library: the module rendered in lockstep with the virtual clock, polls
+// answered for the frame at the clock's time, and the music optionally written to a WAV file.
+#pragma once
+
+#include <string>
+
+#include "platform/common/module_sound_library.h"
+#include "platform/offline/capture_state.h"
+#include "platform/offline/wav_writer.h"
+
+namespace demo3 {
+
+class OfflineSoundLibrary : public ModuleSoundLibrary {
+ public:
+  OfflineSoundLibrary(CaptureState& state, std::filesystem::path directory, std::string wav_path);
+
+  bool MIDASdetectSoundCard() override;
+  // There is no terminal to ask in a capture: the dialog settles on the defaults.
+  bool MIDASconfig() override { return MIDASdetectSoundCard(); }
+  std::uint32_t MIDASgetDisplayRefreshRate() override { return 70086; }
+  bool MIDASgetPlayStatus(int play_handle, PlayStatus& status) override;
+  bool MIDASsetMusicVolume(int play_handle, int volume) override;
+  bool MIDASstopModule(int play_handle) override;
+
+ protected:
+  void before_poll() override;
+
+ private:
+  class LockstepOutput;
+  CaptureState& state_;
+  std::string wav_path_;
+  LockstepOutput* output_ = nullptr;  // owned by the base
+};
+
+}  // namespace demo3
