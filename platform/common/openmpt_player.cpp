@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <sstream>
 
 #include "platform/common/module_player.h"
@@ -61,7 +62,9 @@ class OpenMptPlayer : public ModulePlayer {
 LoadedModule load_module_with_openmpt(std::span<const std::uint8_t> bytes, const PlayerSettings& settings) {
   std::ostringstream log;
   try {
-    auto module = std::make_unique<openmpt::module>(bytes.data(), bytes.size(), log);
+    // No dither: its noise is seeded at random, and a capture must give the same sound every run.
+    const std::map<std::string, std::string> controls{{"dither", "0"}};
+    auto module = std::make_unique<openmpt::module>(bytes.data(), bytes.size(), log, controls);
     return {std::make_unique<OpenMptPlayer>(std::move(module), settings), {}};
   } catch (const std::exception& error) {
     std::string reason = error.what();
