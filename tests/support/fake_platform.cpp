@@ -1,19 +1,11 @@
 #include "support/fake_platform.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
+
+#include "platform/offline/trace.h"
 
 namespace demo3::testing {
-
-std::string crc_hex(const std::uint8_t* data, std::size_t size) {
-  auto crc = crc32(0L, data, static_cast<uInt>(size));
-  char text[9];
-  std::snprintf(text, sizeof text, "%08lx", static_cast<unsigned long>(crc));
-  return text;
-}
 
 FakePlatform::FakePlatform() : platform_{*this, *this, *this, *this, *this, *this} {}
 
@@ -28,14 +20,14 @@ bool FakePlatform::set_mode(int new_mode) {
 
 void FakePlatform::set_palette(const Palette& new_palette) {
   palette = new_palette;
-  events.push_back("setpal " + crc_hex(new_palette.data(), new_palette.size()));
+  events.push_back("setpal " + crc32_hex(new_palette.data(), new_palette.size()));
 }
 
 void FakePlatform::wait_retrace() { events.emplace_back("waitsync"); }
 
 void FakePlatform::present(const Frame& frame) {
   ++presents;
-  events.push_back("present " + crc_hex(frame.data(), frame.size()));
+  events.push_back("present " + crc32_hex(frame.data(), frame.size()));
   if (keep_frames) presented.push_back(frame);
   if (on_present) on_present(*this);
 }

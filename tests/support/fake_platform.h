@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "demo/demo3.h"
+#include "platform/offline/trace.h"
 #include "platform/platform.h"
 
 namespace demo3::testing {
@@ -93,7 +94,7 @@ class FakePlatform : public DisplayDevice,
   Platform platform_;
 };
 
-// The zlib CRC-32 of a buffer, as 8 lowercase hex digits.
-std::string crc_hex(const std::uint8_t* data, std::size_t size);
+// Tests compare frames and palettes by the same CRC-32 the capture trace carries.
+inline std::string crc_hex(const std::uint8_t* data, std::size_t size) { return crc32_hex(data, size); }
 
 }  // namespace demo3::testing
