@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/platform.h"
+
 namespace demo3 {
 
 struct Demo;
@@ -19,10 +21,19 @@ struct Star {
 inline constexpr int kStarCount = 500;
 using Stars = std::array<Star, kStarCount>;
 
+// How one pass treats the frame.
+struct StarPass {
+  const Frame* background = nullptr;  // what an erase writes back; nullptr writes 0
+  std::int32_t step = 0;              // subtracted from every z; negative values make stars recede
+  bool draw_over_anything = false;    // false: a star shows only where the frame holds 0
+};
+
 void randomize_star(Star& star, Random& random);
 // Start-up: every star its first random place, star 0 to 499 in order.
 void place_stars(Stars& stars, Random& random);
-// One pass of positions 12 to 19.
+// Erase, move, respawn and draw each star in index order.
+void star_pass(Stars& stars, Random& random, Frame& frame, const StarPass& pass);
+// One frame of positions 12 to 19, chosen by demo.music.position.
 void starfield_scene(Demo& demo);
 
 }  // namespace demo3
