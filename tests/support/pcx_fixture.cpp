@@ -3,6 +3,7 @@
 #include "support/pcx_fixture.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace demo3::testing {
 namespace {
