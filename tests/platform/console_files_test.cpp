@@ -1,0 +1,71 @@
+// The console's code page 437 output and the case-blind lookup of the show's files.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "platform/common/cp437_console.h"
+#include "platform/common/directory_files.h"
+#include "support/mod_fixture.h"
+#include "support/temp_dir.h"
+
+namespace demo3 {
+namespace {
+
+using testing::TempDir;
+
+TEST(Cp437, ConvertsTheHighHalfToUtf8) {
+  EXPECT_EQ(cp437_to_utf8("O-ou: Tiedostoa ei l\x94ydy!\n"), "O-ou: Tiedostoa ei l\xC3\xB6ydy!\n");
+  EXPECT_EQ(cp437_to_utf8("\x80\x9B\xB0\xDB\xE1\xFF"), "\xC3\x87\xC2\xA2\xE2\x96\x91\xE2\x96\x88\xC3\x9F\xC2\xA0");
+  EXPECT_EQ(cp437_to_utf8("plain ASCII!@#"), "plain ASCII!@#");
+}
+
+std::string written_by(bool utf8, std::string_view text) {
+  TempDir dir;
+  auto path = dir / "out";
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  Cp437Console(fd, utf8).write(text);
+  ::close(fd);
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Cp437, ConsoleWritesUtf8OnlyInAUtf8Locale) {
+  EXPECT_EQ(written_by(true, "l\x94ydy"), "l\xC3\xB6ydy");
+  EXPECT_EQ(written_by(false, "l\x94ydy"), "l\x94ydy");
+}
+
+TEST(DirectoryFiles, NamesMatchWithoutRegardToCase) {
+  TempDir dir;
+  testing::write_file(dir / "ERROR.PCX", {1, 2, 3});
+  testing::write_file(dir / "fontmap.pcx", {4});
+  DirectoryFiles files(dir.path());
+  EXPECT_EQ(files.read_file("ERROR.pcx"), (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_EQ(files.read_file("error.PCX"), (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_EQ(files.read_file("FONTMAP.PCX"), (std::vector<std::uint8_t>{4}));
+  EXPECT_FALSE(files.read_file("EARTH.PCX"));
+}
+
+TEST(DirectoryFiles, OnlyPlainNamesInTheDirectory) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "sub");
+  testing::write_file(dir / "sub" / "KIVI.PCX", {9});
+  std::filesystem::create_directory(dir / "TEDDY1.PCX");  // a directory is not a picture
+  DirectoryFiles files(dir.path());
+  EXPECT_FALSE(files.read_file("sub/KIVI.PCX"));
+  EXPECT_FALSE(files.read_file("../KIVI.PCX"));
+  EXPECT_FALSE(files.read_file("TEDDY1.PCX"));
+  EXPECT_FALSE(files.read_file(""));
+}
+
+TEST(DirectoryFiles, ExactSpellingWinsOverOthers) {
+  TempDir dir;
+  testing::write_file(dir / "Kivi.pcx", {1});
+  testing::write_file(dir / "KIVI.PCX", {2});
+  EXPECT_EQ(DirectoryFiles(dir.path()).read_file("KIVI.PCX"), (std::vector<std::uint8_t>{2}));
+}
+
+}  // namespace
+}  // namespace demo3
