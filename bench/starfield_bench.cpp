@@ -13,7 +13,8 @@ demo3::Frame earth_like_picture() {
     for (int x = 0; x < demo3::kScreenWidth; ++x) {
       int dx = x - 160;
       int dy = y - 100;
-      if (dx * dx + dy * dy < 80 * 80) picture[y * demo3::kScreenWidth + x] = static_cast<std::uint8_t>(16 + (x + y) % 200);
+      if (dx * dx + dy * dy < 80 * 80)
+        picture[y * demo3::kScreenWidth + x] = static_cast<std::uint8_t>(16 + (x + y) % 200);
     }
   }
   return picture;

@@ -81,7 +81,10 @@ void starfield_scene(Demo& demo) {
   const std::uint32_t position = demo.music.position;
   StarPass pass{.background = &demo.earth_image, .step = 1, .draw_over_anything = false};
   if (position == 12) {
-    pass = {.background = nullptr, .step = static_cast<std::int32_t>(demo.music.row), .draw_over_anything = true};
+    // Over whatever the previous scene left: erased with 0, drawn over anything, as fast as the row.
+    pass.background = nullptr;
+    pass.step = static_cast<std::int32_t>(demo.music.row);
+    pass.draw_over_anything = true;
   } else if (position == 13) {
     if (demo.earth_fade_done == 0) flash_earth(demo);
     row_triggers(demo);

@@ -77,7 +77,8 @@ void credits_scene(Demo& demo) {
   // The palette on screen is still black from the fade before, so this present shows nothing.
   present_frame(demo);
   setpal(demo, demo.ramp_pal);
-  for (const CreditLine& line : kCreditLines) string(demo.fontmap, demo.doublebuffer, line.x, line.y, line.text);
+  for (const CreditLine& line : kCreditLines)
+    string(demo.fontmap, demo.doublebuffer, line.x, line.y, line.text);
   present_frame(demo);
   fadetopalette(demo, demo.black_pal, demo.ramp_pal);
   update_info(demo);

@@ -65,7 +65,8 @@ TEST_F(Credits, FontStripTakesTwoBandsOfTheTopTwelveRows) {
   Frame picture;
   picture.fill(0xEE);  // never read: rows 12 on, and columns 258 on in the lower band
   for (int y = 0; y < 12; ++y) {
-    for (int x = 0; x < (y < 6 ? 288 : 258); ++x) picture[at(x, y)] = static_cast<std::uint8_t>(1 + (x * 7 + y * 13) % 250);
+    for (int x = 0; x < (y < 6 ? 288 : 258); ++x)
+      picture[at(x, y)] = static_cast<std::uint8_t>(1 + (x * 7 + y * 13) % 250);
   }
   load_font(picture);
   ASSERT_EQ(demo->fontmap.size(), 3276U);
@@ -76,7 +77,8 @@ TEST_F(Credits, FontStripTakesTwoBandsOfTheTopTwelveRows) {
     font(demo->fontmap, frame, 100, 50, static_cast<std::uint8_t>(n));
     for (int r = 0; r < 6; ++r) {
       for (int k = 0; k < 6; ++k) {
-        ASSERT_EQ(frame[at(100 + k, 50 + r)], picture[at(cell_column(n) + k, cell_row(n) + r)]) << r << "," << k;
+        ASSERT_EQ(frame[at(100 + k, 50 + r)], picture[at(cell_column(n) + k, cell_row(n) + r)])
+            << r << "," << k;
       }
     }
     EXPECT_EQ(std::count(frame.begin(), frame.end(), 0), kFrameSize - 36);
@@ -92,7 +94,8 @@ TEST_F(Credits, GlyphPixelsOfZeroLeaveTheFrameAlone) {
   frame.fill(7);
   string(strip, frame, 10, 20, "AA");
   for (int r = 0; r < 6; ++r) {
-    for (int k = 0; k < 12; ++k) EXPECT_EQ(frame[at(10 + k, 20 + r)], (r + k) % 2 == 0 ? 5 : 7) << r << "," << k;
+    for (int k = 0; k < 12; ++k)
+      EXPECT_EQ(frame[at(10 + k, 20 + r)], (r + k) % 2 == 0 ? 5 : 7) << r << "," << k;
   }
   EXPECT_EQ(std::count(frame.begin(), frame.end(), 5), 36);
   string(strip, frame, 10, 40, "");
@@ -104,7 +107,8 @@ TEST_F(Credits, SevenLinesAreDrawnOnBlackAndFadedInOnce) {
   Frame picture{};
   for (int n = 0; n <= 90; ++n) {
     for (int r = 0; r < 6; ++r) {
-      for (int k = 0; k < 6; ++k) picture[at(cell_column(n) + k, cell_row(n) + r)] = static_cast<std::uint8_t>(n + 1);
+      for (int k = 0; k < 6; ++k)
+        picture[at(cell_column(n) + k, cell_row(n) + r)] = static_cast<std::uint8_t>(n + 1);
     }
   }
   load_font(picture);
@@ -123,19 +127,20 @@ TEST_F(Credits, SevenLinesAreDrawnOnBlackAndFadedInOnce) {
   EXPECT_EQ(platform.events[0], "present " + crc(blank));
   EXPECT_EQ(platform.events[1], "setpal " + crc(font_palette));
   EXPECT_EQ(platform.events[2], "present " + crc(text));
-  for (std::size_t step = 0; step < 63; ++step) EXPECT_EQ(platform.events[4 + 2 * step], "present " + crc(text));
+  for (std::size_t step = 0; step < 63; ++step)
+    EXPECT_EQ(platform.events[4 + 2 * step], "present " + crc(text));
   EXPECT_EQ(platform.events[3 + 2 * 62], "setpal " + crc(font_palette));
   EXPECT_EQ(platform.events.back().rfind("poll ", 0), 0U);
 
   EXPECT_EQ(read_text(text), (std::vector<std::string>{
-                                "3,10: KREETS:",
-                                "3,20:RED GECKO",
-                                "3,30:  TOLVAN",
-                                "3,40:    QUASTOR",
-                                "20,100:DO NOT TAKE IT SERIOUSLY!",
-                                "20,140:WE DID NOT HARM ANIMALS!",
-                                "100,170:IF IT REALLY MATTERS.",
-                            }));
+                                 "3,10: KREETS:",
+                                 "3,20:RED GECKO",
+                                 "3,30:  TOLVAN",
+                                 "3,40:    QUASTOR",
+                                 "20,100:DO NOT TAKE IT SERIOUSLY!",
+                                 "20,140:WE DID NOT HARM ANIMALS!",
+                                 "100,170:IF IT REALLY MATTERS.",
+                             }));
 
   // It stays: later polls of position 25 find picture_state 0.
   platform.events.clear();

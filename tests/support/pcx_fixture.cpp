@@ -52,8 +52,9 @@ std::vector<std::uint8_t> pcx_file(std::span<const std::uint8_t> pixels, int wid
 }
 
 std::vector<std::uint8_t> pcx_file(const Frame& picture, const Palette& palette, int rows) {
-  return pcx_file(std::span<const std::uint8_t>(picture.data(), static_cast<std::size_t>(rows) * kScreenWidth),
-                  kScreenWidth, rows, palette);
+  return pcx_file(
+      std::span<const std::uint8_t>(picture.data(), static_cast<std::size_t>(rows) * kScreenWidth),
+      kScreenWidth, rows, palette);
 }
 
 }  // namespace demo3::testing
