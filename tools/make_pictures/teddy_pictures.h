@@ -1,0 +1,13 @@
+// "TEDDY1.PCX" to "TEDDY3.PCX": three teddy bear scenes for the picture sequence, each with its own palette.
+#pragma once
+
+#include "picture.h"
+
+namespace pictures {
+
+Picture make_teddy_portrait();
+Picture make_teddy_night();
+// Keeps entries 192..239 for the logo ramp, and calm, dark ground where the logos fall.
+Picture make_teddy_sunset();
+
+}  // namespace pictures
