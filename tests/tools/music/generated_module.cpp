@@ -1,0 +1,48 @@
+// Reads and renders the generated module once per test run.
+#include "generated_module.h"
+
+#include <libopenmpt/libopenmpt.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace make_music_test {
+
+std::vector<std::uint8_t> read_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const std::vector<std::uint8_t>& module_bytes() {
+  static const std::vector<std::uint8_t> bytes = read_bytes(MAKE_MUSIC_MODULE);
+  return bytes;
+}
+
+const std::vector<float>& rendered_song() {
+  static const std::vector<float> song = [] {
+    std::ostringstream log;
+    openmpt::module module(module_bytes(), log);
+    std::vector<float> out;
+    std::vector<float> block(2 * 4096);
+    while (const std::size_t frames = module.read_interleaved_stereo(kRenderRate, block.size() / 2, block.data()))
+      out.insert(out.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(2 * frames));
+    return out;
+  }();
+  return song;
+}
+
+double rms(double from_seconds, double to_seconds) {
+  const std::vector<float>& song = rendered_song();
+  const auto index = [&song](double seconds) {
+    return std::min(song.size(), 2 * static_cast<std::size_t>(std::max(0.0, seconds) * kRenderRate));
+  };
+  const std::size_t from = index(from_seconds), to = index(to_seconds);
+  double sum = 0;
+  for (std::size_t i = from; i < to; ++i) sum += static_cast<double>(song[i]) * song[i];
+  return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0.0;
+}
+
+}  // namespace make_music_test
