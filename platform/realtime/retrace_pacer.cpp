@@ -1,0 +1,37 @@
+// The retrace ticks counted from the pacer's start on the steady clock.
+#include "platform/realtime/retrace_pacer.h"
+
+#include "platform/common/retrace.h"
+
+namespace demo3 {
+
+RetracePacer::RetracePacer(PaceClock& clock) : clock_(clock), origin_(clock.now()) {}
+
+std::int64_t RetracePacer::current_tick() {
+  auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(clock_.now() - origin_).count();
+  return elapsed < 0 ? 0 : retrace_tick_at_ns(elapsed);
+}
+
+SteadyTime RetracePacer::tick_start(std::int64_t tick) const {
+  return origin_ + std::chrono::nanoseconds(retrace_tick_time_ns(tick));
+}
+
+void RetracePacer::wait_retrace() { clock_.sleep_until(tick_start(current_tick() + 1)); }
+
+void RetracePacer::before_show() {
+  if (!tick_is_free()) wait_retrace();
+}
+
+void RetracePacer::shown() {
+  last_shown_tick_ = current_tick();
+  shown_since_poll_ = true;
+}
+
+bool RetracePacer::tick_is_free() { return last_shown_tick_ != current_tick(); }
+
+void RetracePacer::before_poll() {
+  if (!shown_since_poll_) wait_retrace();
+  shown_since_poll_ = false;
+}
+
+}  // namespace demo3

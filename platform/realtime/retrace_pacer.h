@@ -1,0 +1,47 @@
+// The emulated vertical retrace on a steady clock, and the pacing built on it: the show runs at the
+// same speed whatever the monitor refreshes at.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace demo3 {
+
+using SteadyTime = std::chrono::steady_clock::time_point;
+
+// Where the pacer reads the time and how it waits; the display's version keeps its window answering.
+class PaceClock {
+ public:
+  virtual ~PaceClock() = default;
+  virtual SteadyTime now() = 0;
+  virtual void sleep_until(SteadyTime when) = 0;
+};
+
+class RetracePacer {
+ public:
+  // Tick 0 begins at the first reading of the clock.
+  explicit RetracePacer(PaceClock& clock);
+
+  std::int64_t current_tick();
+  SteadyTime tick_start(std::int64_t tick) const;
+
+  // Returns at the start of the next tick.
+  void wait_retrace();
+  // Call before showing a frame: when one was already shown in this tick, waits for the next.
+  void before_show();
+  // Call after a frame (or a recoloured frame) reached the window.
+  void shown();
+  // Whether nothing was shown yet in the current tick.
+  bool tick_is_free();
+  // Call before every status poll: a pass of the show's loop that showed nothing sleeps one tick, so
+  // positions that only wait cost almost no processor time.
+  void before_poll();
+
+ private:
+  PaceClock& clock_;
+  SteadyTime origin_;
+  std::int64_t last_shown_tick_ = -1;
+  bool shown_since_poll_ = true;
+};
+
+}  // namespace demo3

@@ -1,0 +1,87 @@
+// Mode switches, paced presents and palette changes on the SDL window, and the window's events.
+#include "platform/realtime/sdl_display.h"
+
+#include <thread>
+
+#include "platform/realtime/window_keyboard.h"
+
+namespace demo3 {
+
+SteadyTime SdlDisplay::PumpingClock::now() { return std::chrono::steady_clock::now(); }
+
+void SdlDisplay::PumpingClock::sleep_until(SteadyTime when) {
+  display_.pump_events();
+  std::this_thread::sleep_until(when);
+}
+
+SdlDisplay::SdlDisplay(const DisplayPreferences& preferences, KeyLatch& keys)
+    : preferences_(preferences), keys_(keys) {}
+
+bool SdlDisplay::set_mode(int mode) {
+  if (mode != kGraphicsMode) {
+    // The text console is standard output itself; the user's terminal is left as it is.
+    window_.close();
+    return true;
+  }
+  if (!window_.open(preferences_.full_screen, error_)) return false;
+  // Entering the mode clears video memory.
+  frame_.fill(0);
+  show();
+  return true;
+}
+
+void SdlDisplay::set_palette(const Palette& palette) {
+  palette_ = palette;
+  palette_waiting_ = true;
+  if (pacer_.tick_is_free()) show();
+}
+
+void SdlDisplay::wait_retrace() { pacer_.wait_retrace(); }
+
+void SdlDisplay::present(const Frame& frame) {
+  pacer_.before_show();
+  frame_ = frame;
+  show();
+}
+
+void SdlDisplay::show() {
+  window_.draw(frame_, palette_);
+  palette_waiting_ = false;
+  pacer_.shown();
+}
+
+void SdlDisplay::pump_events() {
+  if (!window_.is_open()) return;
+  bool redraw = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    switch (event.type) {
+      case SDL_QUIT:
+        keys_.set();
+        break;
+      case SDL_KEYDOWN:
+        if (counts_as_key_press(event.key.keysym.sym)) keys_.set();
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) keys_.set();
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) redraw = true;
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) redraw = true;
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        window_.forget_textures();
+        redraw = true;
+        break;
+      default:
+        break;
+    }
+  }
+  if (palette_waiting_ && pacer_.tick_is_free()) {
+    show();
+  } else if (redraw) {
+    // Repaints what is already on screen: no new picture, so the pacing is not touched.
+    window_.draw(frame_, palette_);
+  }
+}
+
+}  // namespace demo3

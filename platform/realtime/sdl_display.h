@@ -1,0 +1,59 @@
+// The display device of the real-time layer: mode 0x13 is an SDL window, text mode closes it, and an
+// emulated 70.086 Hz retrace paces waits and presents.
+#pragma once
+
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/realtime/key_latch.h"
+#include "platform/realtime/retrace_pacer.h"
+#include "platform/realtime/sdl_window.h"
+
+namespace demo3 {
+
+// What the sound setup dialog chose for the screen.
+struct DisplayPreferences {
+  bool full_screen = false;
+};
+
+class SdlDisplay : public DisplayDevice {
+ public:
+  SdlDisplay(const DisplayPreferences& preferences, KeyLatch& keys);
+
+  bool set_mode(int mode) override;
+  // Shown at once on the last presented frame, at most once per retrace tick; a change within a tick
+  // that already showed something is shown at the next present or when the tick has passed.
+  void set_palette(const Palette& palette) override;
+  void wait_retrace() override;
+  void present(const Frame& frame) override;
+  std::string error() const override { return error_; }
+
+  // Handles the window's pending events (keys, close button, size changes) and shows a waiting palette.
+  void pump_events();
+  // The pacing of the show's polls lives with the retrace.
+  RetracePacer& pacer() { return pacer_; }
+
+ private:
+  class PumpingClock : public PaceClock {
+   public:
+    explicit PumpingClock(SdlDisplay& display) : display_(display) {}
+    SteadyTime now() override;
+    void sleep_until(SteadyTime when) override;
+
+   private:
+    SdlDisplay& display_;
+  };
+  void show();
+
+  const DisplayPreferences& preferences_;
+  KeyLatch& keys_;
+  PumpingClock clock_{*this};
+  RetracePacer pacer_{clock_};
+  SdlWindow window_;
+  Frame frame_{};
+  Palette palette_{};
+  bool palette_waiting_ = false;
+  std::string error_;
+};
+
+}  // namespace demo3

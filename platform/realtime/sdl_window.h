@@ -1,0 +1,51 @@
+// The window that stands for the 320x200 screen: the frame through its palette at 4:3, crisp,
+// letterboxed with bars in the colour of palette entry 0, as a VGA's overscan border shows it.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/realtime/screen_geometry.h"
+
+namespace demo3 {
+
+// Whether SDL's started video driver stands for a desktop someone can see.
+bool sdl_video_has_desktop();
+
+class SdlWindow {
+ public:
+  SdlWindow() = default;
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+  ~SdlWindow() { close(); }
+
+  // Opens the window titled "demo3": resizable, or on the whole desktop when full_screen is set.
+  bool open(bool full_screen, std::string& error);
+  void close();
+  bool is_open() const { return window_ != nullptr; }
+
+  void draw(const Frame& frame, const Palette& palette);
+  // The renderer lost its textures (a device or target reset); they are made again on the next draw.
+  void forget_textures();
+
+ private:
+  struct Destroy {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+  };
+  bool make_textures(Size upscaled);
+  void upload(const Frame& frame, const Palette& palette);
+
+  bool video_started_ = false;
+  std::unique_ptr<SDL_Window, Destroy> window_;
+  std::unique_ptr<SDL_Renderer, Destroy> renderer_;
+  std::unique_ptr<SDL_Texture, Destroy> frame_texture_;     // 320x200, streamed every draw
+  std::unique_ptr<SDL_Texture, Destroy> upscaled_texture_;  // the whole-multiple nearest copy
+  Size upscaled_size_;
+};
+
+}  // namespace demo3

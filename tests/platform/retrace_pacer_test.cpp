@@ -1,0 +1,99 @@
+// The emulated retrace and the pacing on it, on a clock the test moves by hand.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/realtime/retrace_pacer.h"
+
+namespace demo3 {
+namespace {
+
+using std::chrono::nanoseconds;
+
+// A clock that only moves when the pacer sleeps or the test says so.
+class ManualClock : public PaceClock {
+ public:
+  SteadyTime now() override { return time; }
+  void sleep_until(SteadyTime when) override {
+    sleeps.push_back(when);
+    if (when > time) time = when;
+  }
+  SteadyTime time{std::chrono::seconds(100)};
+  std::vector<SteadyTime> sleeps;
+};
+
+class Pacer : public ::testing::Test {
+ protected:
+  // Nanoseconds since the pacer's start.
+  std::int64_t elapsed() const { return nanoseconds(clock.time - start).count(); }
+  void advance(std::int64_t ns) { clock.time += nanoseconds(ns); }
+
+  ManualClock clock;
+  SteadyTime start = clock.time;
+  RetracePacer pacer{clock};
+};
+
+constexpr std::int64_t kTickNs = 14'268'184;  // 1 / 70.086 Hz in nanoseconds, rounded down
+
+TEST_F(Pacer, WaitRetraceReturnsAtTheStartOfTheNextTick) {
+  pacer.wait_retrace();
+  EXPECT_EQ(elapsed(), kTickNs);
+  EXPECT_EQ(pacer.current_tick(), 1);
+  // Called right at a tick's start, as during a retrace, it waits a whole tick for the next one.
+  pacer.wait_retrace();
+  EXPECT_EQ(pacer.current_tick(), 2);
+  advance(kTickNs / 2);
+  pacer.wait_retrace();
+  EXPECT_EQ(pacer.current_tick(), 3);
+  EXPECT_EQ(pacer.tick_start(3), clock.time);
+}
+
+TEST_F(Pacer, TicksDoNotDrift) {
+  for (int i = 0; i < 70086; ++i) pacer.wait_retrace();
+  EXPECT_EQ(elapsed(), 1000'000'000'000);  // 70086 ticks are exactly 1000 s
+}
+
+TEST_F(Pacer, AtMostOneFrameIsShownPerTick) {
+  pacer.before_show();
+  pacer.shown();
+  EXPECT_TRUE(clock.sleeps.empty()) << "the first frame of a tick is shown at once";
+  EXPECT_FALSE(pacer.tick_is_free());
+
+  pacer.before_show();
+  pacer.shown();
+  EXPECT_EQ(pacer.current_tick(), 1) << "a second frame in the same tick waits for the next";
+
+  advance(kTickNs + kTickNs / 2);  // drawing took longer than a tick
+  std::size_t sleeps = clock.sleeps.size();
+  EXPECT_TRUE(pacer.tick_is_free());
+  pacer.before_show();
+  EXPECT_EQ(clock.sleeps.size(), sleeps) << "a frame late for its tick is shown without waiting";
+}
+
+TEST_F(Pacer, BackToBackFramesRunAtTheRetraceRate) {
+  for (int frame = 0; frame < 701; ++frame) {
+    pacer.before_show();
+    pacer.shown();
+  }
+  // 701 frames cover 700 tick boundaries: ten seconds whatever the monitor refreshes at.
+  EXPECT_EQ(pacer.current_tick(), 700);
+  EXPECT_NEAR(static_cast<double>(elapsed()) / 1e9, 700 / 70.086, 1e-6);
+}
+
+TEST_F(Pacer, APassThatShowsNothingSleepsOneTickBeforeItsNextPoll) {
+  pacer.before_poll();
+  EXPECT_EQ(elapsed(), 0) << "the first poll does not wait";
+  pacer.before_poll();
+  EXPECT_EQ(pacer.current_tick(), 1) << "nothing shown since the last poll: one tick of sleep";
+  pacer.before_poll();
+  EXPECT_EQ(pacer.current_tick(), 2);
+
+  pacer.before_show();
+  pacer.shown();
+  std::size_t sleeps = clock.sleeps.size();
+  pacer.before_poll();
+  EXPECT_EQ(clock.sleeps.size(), sleeps) << "a pass that showed a frame polls at once";
+}
+
+}  // namespace
+}  // namespace demo3
