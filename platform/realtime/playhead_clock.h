@@ -1,0 +1,36 @@
+// Which frame of the stream is leaving the speaker now, estimated from when the output took each
+// buffer: frames handed over before the newest buffer, minus the device's latency, plus the time
+// since that hand-over at the sample rate.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+
+#include "platform/realtime/retrace_pacer.h"
+
+namespace demo3 {
+
+class PlayheadClock {
+ public:
+  // latency_frames: how long a handed-over buffer waits before it is heard.
+  void configure(int sample_rate, std::int64_t latency_frames);
+  // Counting starts again at frame 0, for a newly attached stream.
+  void restart();
+  // The output took `frames` more frames at `when`; called as each buffer is handed over.
+  void delivered(std::int64_t frames, SteadyTime when);
+  // Thread-safe. Never below an earlier answer since the restart, never negative, never past what
+  // the frames handed over can cover.
+  std::int64_t frame_at(SteadyTime when);
+
+ private:
+  std::mutex mutex_;
+  int sample_rate_ = 48000;
+  std::int64_t latency_frames_ = 0;
+  std::int64_t frames_before_newest_ = 0;
+  std::int64_t frames_total_ = 0;
+  SteadyTime newest_at_{};
+  bool any_delivered_ = false;
+  std::int64_t last_answer_ = 0;
+};
+
+}  // namespace demo3

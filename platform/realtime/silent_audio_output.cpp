@@ -1,0 +1,60 @@
+// Rendering in buffers of a sound card's size, each at its due time, counted on a fixed schedule
+// from the start so that the pace does not drift.
+#include "platform/realtime/silent_audio_output.h"
+
+#include <chrono>
+
+#include "platform/common/music_stream.h"
+
+namespace demo3 {
+namespace {
+
+constexpr std::int64_t kBufferFrames = 512;
+
+}  // namespace
+
+bool SilentAudioOutput::open(PlayerSettings& settings, std::string&) {
+  stop();
+  sample_rate_ = settings.sample_rate;
+  scratch_.assign(static_cast<std::size_t>(kBufferFrames * settings.channels), 0);
+  // Nothing waits in a device queue: a buffer is "heard" as it is rendered.
+  playhead_.configure(sample_rate_, 0);
+  return true;
+}
+
+bool SilentAudioOutput::start(std::string&) {
+  stop();
+  stopping_ = false;
+  thread_ = std::thread([this] { run(); });
+  return true;
+}
+
+void SilentAudioOutput::attach(MusicStream* stream) {
+  std::lock_guard lock(mutex_);
+  stream_ = stream;
+  playhead_.restart();
+}
+
+std::int64_t SilentAudioOutput::frame_now() { return playhead_.frame_at(std::chrono::steady_clock::now()); }
+
+void SilentAudioOutput::stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void SilentAudioOutput::run() {
+  const auto begin = std::chrono::steady_clock::now();
+  std::unique_lock lock(mutex_);
+  for (std::int64_t buffers = 0;; ++buffers) {
+    auto due = begin + std::chrono::nanoseconds(buffers * kBufferFrames * 1'000'000'000 / sample_rate_);
+    if (wake_.wait_until(lock, due, [this] { return stopping_; })) return;
+    playhead_.delivered(kBufferFrames, due);
+    if (stream_ != nullptr) stream_->render(scratch_.data(), static_cast<std::size_t>(kBufferFrames));
+  }
+}
+
+}  // namespace demo3
