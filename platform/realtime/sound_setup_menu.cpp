@@ -1,0 +1,74 @@
+// The dialog's rows and their values, first value of each the default of automatic detection.
+#include "platform/realtime/sound_setup_menu.h"
+
+#include <array>
+
+namespace demo3 {
+namespace {
+
+enum Row : std::size_t { kOutputRow, kRateRow, kQualityRow, kChannelsRow, kScreenRow };
+
+constexpr std::array kRates = {48000, 44100, 22050};
+// libopenmpt's interpolation filter lengths, best first.
+constexpr std::array kTaps = {8, 4, 2, 1};
+
+}  // namespace
+
+SoundSetupMenu::SoundSetupMenu(bool has_audio, std::vector<std::string> device_names)
+    : has_audio_(has_audio), device_names_(std::move(device_names)) {
+  MenuRow output{"Sound output", {}, 0};
+  if (has_audio_) {
+    output.values.emplace_back("Default output");
+    output.values.insert(output.values.end(), device_names_.begin(), device_names_.end());
+  }
+  output.values.emplace_back("No sound");
+  rows_ = {
+      output,
+      {"Mixing rate", {"48000 Hz", "44100 Hz", "22050 Hz"}, 0},
+      {"Quality", {"Windowed sinc, 8 taps", "Cubic, 4 taps", "Linear, 2 taps", "No interpolation"}, 0},
+      {"Output mode", {"Stereo", "Mono"}, 0},
+      {"Screen", {"Window", "Full screen"}, 0},
+  };
+}
+
+MenuState SoundSetupMenu::handle(MenuKey key) {
+  MenuRow& row = rows_[current_];
+  std::size_t count = row.values.size();
+  switch (key) {
+    case MenuKey::up:
+      current_ = (current_ + rows_.size() - 1) % rows_.size();
+      break;
+    case MenuKey::down:
+      current_ = (current_ + 1) % rows_.size();
+      break;
+    case MenuKey::left:
+      row.selected = (row.selected + count - 1) % count;
+      break;
+    case MenuKey::right:
+      row.selected = (row.selected + 1) % count;
+      break;
+    case MenuKey::enter:
+      return MenuState::accepted;
+    case MenuKey::escape:
+      return MenuState::left;
+  }
+  return MenuState::open;
+}
+
+SoundSetupChoice SoundSetupMenu::choice() const {
+  SoundSetupChoice choice;
+  std::size_t output = rows_[kOutputRow].selected;
+  if (output + 1 == rows_[kOutputRow].values.size()) {
+    choice.output = SoundSetupChoice::Output::none;
+  } else if (output > 0) {
+    choice.output = SoundSetupChoice::Output::named_device;
+    choice.device_name = device_names_[output - 1];
+  }
+  choice.settings.sample_rate = kRates[rows_[kRateRow].selected];
+  choice.settings.interpolation_taps = kTaps[rows_[kQualityRow].selected];
+  choice.settings.channels = rows_[kChannelsRow].selected == 0 ? 2 : 1;
+  choice.full_screen = rows_[kScreenRow].selected == 1;
+  return choice;
+}
+
+}  // namespace demo3
