@@ -1,1 +1,36 @@
-int main() { return 0; }
+// The show on a desktop: SDL window and audio, the terminal as its console, signals as keys.
+#include <SDL.h>
+#include <unistd.h>
+
+#include "demo/entry.h"
+#include "platform/common/cp437_console.h"
+#include "platform/common/directory_files.h"
+#include "platform/realtime/realtime_sound_library.h"
+#include "platform/realtime/signal_keys.h"
+#include "platform/realtime/wall_clock.h"
+#include "platform/realtime/window_keyboard.h"
+
+int main(int argc, char**) {
+  using namespace demo3;
+  TerminalGuard terminal;
+  KeyLatch keys;
+  // First, before SDL starts any thread, so that every thread leaves the signals to the watcher.
+  SignalKeys signals(keys, terminal);
+  // Ctrl+C is a key press of the show, not SDL's quit request.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+
+  int status = 0;
+  {
+    DisplayPreferences preferences;
+    SdlDisplay display(preferences, keys);
+    RealtimeSoundLibrary sound(".", display.pacer(), preferences, keys, terminal);
+    Cp437Console console(STDOUT_FILENO, locale_is_utf8());
+    WindowKeyboard keyboard(display, keys);
+    WallClock clock(display);
+    DirectoryFiles files(".");
+    Platform platform{display, sound, console, keyboard, clock, files};
+    status = run_demo(platform, argc);
+  }
+  SDL_Quit();
+  return status;
+}

@@ -1,0 +1,63 @@
+// Device choice for the real-time layer: automatic detection, the setup dialog, the refresh rate.
+#include "platform/realtime/realtime_sound_library.h"
+
+#include <SDL.h>
+
+#include "platform/realtime/sdl_audio_output.h"
+#include "platform/realtime/sdl_window.h"
+#include "platform/realtime/silent_audio_output.h"
+#include "platform/realtime/sound_setup_dialog.h"
+
+namespace demo3 {
+
+bool RealtimeSoundLibrary::MIDASdetectSoundCard() {
+  if (default_audio_output_opens()) {
+    choose_output(std::make_unique<SdlAudioOutput>());
+  } else {
+    choose_output(std::make_unique<SilentAudioOutput>());
+  }
+  return true;
+}
+
+bool RealtimeSoundLibrary::MIDASconfig() {
+  bool has_audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (has_audio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  SoundSetupMenu menu(has_audio, audio_output_names());
+  std::string error;
+  switch (run_sound_setup_dialog(menu, keys_, terminal_, error)) {
+    case DialogEnd::failed:
+      return fail(kSoundDialogFailed, error);
+    case DialogEnd::left:
+      return false;
+    case DialogEnd::accepted:
+      break;
+  }
+  SoundSetupChoice choice = menu.choice();
+  mutable_settings() = choice.settings;
+  display_.full_screen = choice.full_screen;
+  switch (choice.output) {
+    case SoundSetupChoice::Output::default_device:
+      choose_output(std::make_unique<SdlAudioOutput>());
+      break;
+    case SoundSetupChoice::Output::named_device:
+      choose_output(std::make_unique<SdlAudioOutput>(choice.device_name));
+      break;
+    case SoundSetupChoice::Output::none:
+      choose_output(std::make_unique<SilentAudioOutput>());
+      break;
+  }
+  return true;
+}
+
+std::uint32_t RealtimeSoundLibrary::MIDASgetDisplayRefreshRate() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
+  SDL_DisplayMode mode;
+  std::uint32_t millihertz = 0;
+  if (sdl_video_has_desktop() && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) {
+    millihertz = static_cast<std::uint32_t>(mode.refresh_rate) * 1000;
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return millihertz;
+}
+
+}  // namespace demo3

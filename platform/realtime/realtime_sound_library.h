@@ -1,0 +1,40 @@
+// The sound library on a desktop: SDL audio (or a silent stand-in) chosen by detection or by the
+// terminal dialog, the desktop's refresh rate, and polls paced by the emulated retrace.
+#pragma once
+
+#include <filesystem>
+
+#include "platform/common/module_sound_library.h"
+#include "platform/realtime/key_latch.h"
+#include "platform/realtime/retrace_pacer.h"
+#include "platform/realtime/sdl_display.h"
+#include "platform/realtime/terminal_guard.h"
+
+namespace demo3 {
+
+class RealtimeSoundLibrary : public ModuleSoundLibrary {
+ public:
+  RealtimeSoundLibrary(std::filesystem::path directory, RetracePacer& pacer, DisplayPreferences& display,
+                       const KeyLatch& keys, TerminalGuard& terminal)
+      : ModuleSoundLibrary(std::move(directory)),
+        pacer_(pacer),
+        display_(display),
+        keys_(keys),
+        terminal_(terminal) {}
+
+  // The default SDL output when it opens, otherwise the silent output; never fails.
+  bool MIDASdetectSoundCard() override;
+  bool MIDASconfig() override;
+  std::uint32_t MIDASgetDisplayRefreshRate() override;
+
+ protected:
+  void before_poll() override { pacer_.before_poll(); }
+
+ private:
+  RetracePacer& pacer_;
+  DisplayPreferences& display_;
+  const KeyLatch& keys_;
+  TerminalGuard& terminal_;
+};
+
+}  // namespace demo3
