@@ -180,6 +180,7 @@ BandMember stab() {
 BandMember pluck() {
   constexpr int kDelay = 200;  // a plucked string of 44100 / 200.5 Hz, near A3
   Signal s = karplus_strong(kDelay, 1.6, 0.996, 71);
+  for (double& v : s) v = std::tanh(2.5 * v);  // rounds off the strike, which would eat the mix's headroom
   fade_tail(s, 0.2);
   return {"pluck", one_shot("pluck", s, kSampleRate / (kDelay + 0.5)), {"pluck", 1, NewNoteAction::fade, 24, 128, {}}};
 }

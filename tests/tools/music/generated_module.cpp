@@ -34,7 +34,29 @@ const std::vector<float>& rendered_song() {
   return song;
 }
 
-double rms(double from_seconds, double to_seconds) {
+void write_wav(const std::string& path) {
+  const std::vector<float>& song = rendered_song();
+  std::ofstream out(path, std::ios::binary);
+  auto put = [&out](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
+  };
+  const auto data_bytes = static_cast<std::uint32_t>(2 * song.size());
+  out << "RIFF";
+  put(36 + data_bytes, 4);
+  out << "WAVEfmt ";
+  put(16, 4);
+  put(1, 2);  // PCM
+  put(2, 2);
+  put(kRenderRate, 4);
+  put(kRenderRate * 4, 4);
+  put(4, 2);
+  put(16, 2);
+  out << "data";
+  put(data_bytes, 4);
+  for (float v : song) put(static_cast<std::uint16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)), 2);
+}
+
+double level_db(double from_seconds, double to_seconds) {
   const std::vector<float>& song = rendered_song();
   const auto index = [&song](double seconds) {
     return std::min(song.size(), 2 * static_cast<std::size_t>(std::max(0.0, seconds) * kRenderRate));
@@ -42,7 +64,7 @@ double rms(double from_seconds, double to_seconds) {
   const std::size_t from = index(from_seconds), to = index(to_seconds);
   double sum = 0;
   for (std::size_t i = from; i < to; ++i) sum += static_cast<double>(song[i]) * song[i];
-  return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0.0;
+  return to > from ? 10 * std::log10(sum / static_cast<double>(to - from) + 1e-20) : -200.0;
 }
 
 }  // namespace make_music_test

@@ -19,8 +19,11 @@ const std::vector<std::uint8_t>& module_bytes();
 // Interleaved stereo, float, at kRenderRate, from order 0 row 0 to the song's end.
 const std::vector<float>& rendered_song();
 
-// Root-mean-square level of both channels over [from, to) seconds of the render.
-double rms(double from_seconds, double to_seconds);
+// Writes the render as a 16-bit stereo WAV file at kRenderRate.
+void write_wav(const std::string& path);
+
+// Root-mean-square level of both channels over [from, to) seconds of the render, in dB of full scale.
+double level_db(double from_seconds, double to_seconds);
 
 // The start of a row, in seconds, when every order position holds one 64-row pattern.
 inline double row_time(int order, int row) { return order * kSecondsPerOrder + row * kSecondsPerRow; }
