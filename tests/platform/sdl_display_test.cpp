@@ -1,8 +1,11 @@
 // The SDL display on SDL's offscreen video driver: the retrace pacing of presents and waits in real
-// time, window events as keys, and a clear failure when no window can be had.
+// time, the letterboxed picture and its border, window events as keys, and a clear failure when no
+// window can be had.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
+#include <string>
 
 #include "platform/realtime/sdl_display.h"
 #include "platform/realtime/window_keyboard.h"
@@ -22,11 +25,14 @@ class OffscreenDisplay : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Drawing on the CPU, so what the window shows can be read back.
+    setenv("SDL_RENDER_DRIVER", "software", 1);
     ASSERT_TRUE(display.set_mode(kGraphicsMode)) << display.error();
   }
   void TearDown() override {
     display.set_mode(kTextMode);
     unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_RENDER_DRIVER");
   }
 
   void push_key(SDL_Keycode key) {
@@ -87,10 +93,57 @@ TEST_F(OffscreenDisplay, KeyPressesAreWaitingKeysButModifiersAloneAreNot) {
 }
 
 TEST_F(OffscreenDisplay, TheWindowsCloseButtonIsAWaitingKey) {
+  // SDL reports the close button as a window event, and as a quit request for the last window.
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_PushEvent(&event);
+  EXPECT_TRUE(keyboard.key_waiting());
+}
+
+TEST_F(OffscreenDisplay, AQuitRequestIsAWaitingKey) {
   SDL_Event event{};
   event.type = SDL_QUIT;
   SDL_PushEvent(&event);
   EXPECT_TRUE(keyboard.key_waiting());
+}
+
+// The window titled "demo3", found as a screenshot tool would find it.
+SDL_Window* show_window() {
+  for (Uint32 id = 1; id < 1000; ++id) {
+    SDL_Window* window = SDL_GetWindowFromID(id);
+    if (window != nullptr && std::string(SDL_GetWindowTitle(window)) == "demo3") return window;
+  }
+  return nullptr;
+}
+
+// Red, green, blue of one pixel of what the window shows.
+std::array<int, 3> pixel_at(SDL_Window* window, int x, int y) {
+  std::uint32_t argb = 0;
+  SDL_Rect one{x, y, 1, 1};
+  SDL_RenderReadPixels(SDL_GetRenderer(window), &one, SDL_PIXELFORMAT_ARGB8888, &argb, 4);
+  return {static_cast<int>(argb >> 16 & 0xff), static_cast<int>(argb >> 8 & 0xff), static_cast<int>(argb & 0xff)};
+}
+
+TEST_F(OffscreenDisplay, ThePictureIsLetterboxedInTheColourOfPaletteEntryZero) {
+  SDL_Window* window = show_window();
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowSize(window, 800, 300);  // the picture is 400 wide, bars of 200 either side
+  keyboard.key_waiting();               // lets the window see its new size
+  frame.fill(1);
+  palette[0] = 63;  // entry 0 red
+  palette[3 + 1] = 32;  // entry 1 half green
+  display.set_palette(palette);
+  display.present(frame);
+  EXPECT_EQ(pixel_at(window, 10, 150), (std::array<int, 3>{255, 0, 0}));
+  EXPECT_EQ(pixel_at(window, 790, 10), (std::array<int, 3>{255, 0, 0}));
+  EXPECT_EQ(pixel_at(window, 400, 150), (std::array<int, 3>{0, 130, 0}));
+
+  // A new palette shows on the frame already there, without another present.
+  display.wait_retrace();
+  palette[3 + 2] = 63;
+  display.set_palette(palette);
+  EXPECT_EQ(pixel_at(window, 400, 150), (std::array<int, 3>{0, 130, 255}));
 }
 
 TEST(SdlDisplay, NoWindowWithoutADesktopAndTheErrorSaysSo) {
