@@ -1,0 +1,75 @@
+# Shared by the scripts that run the real demo3: a private X server, bounded waits, and cleanup of
+# every process they start. Source it; it sets `work` to a fresh directory removed on exit.
+
+work=$(mktemp -d)
+started_pids=()
+
+cleanup() {
+  local pid
+  for pid in "${started_pids[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
+  for pid in "${started_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# Starts Xvfb on a free display number and exports DISPLAY.
+start_xvfb() {
+  local size=${1:-1024x768x24}
+  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+  started_pids+=($!)
+  local i
+  for i in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(head -n 1 "$work/display")"
+  unset WAYLAND_DISPLAY
+}
+
+# Runs demo3 from the run directory with SDL's disk audio driver; sets demo_pid.
+start_demo() {
+  local run_dir=$1
+  shift
+  (cd "$run_dir" && exec env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" ./demo3 "$@") \
+    >"$work/stdout" 2>"$work/stderr" </dev/null &
+  demo_pid=$!
+  started_pids+=("$demo_pid")
+}
+
+# Prints the id of demo3's window once it is mapped.
+wait_for_window() {
+  local i window
+  for i in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name '^demo3$' 2>/dev/null | head -n 1) || true
+    if [ -n "$window" ]; then
+      echo "$window"
+      return 0
+    fi
+    kill -0 "$demo_pid" 2>/dev/null || fail "demo3 ended before its window showed: $(cat "$work/stdout")"
+    sleep 0.1
+  done
+  fail "no demo3 window after 10 s"
+}
+
+# Waits at most $1 seconds for demo3 to end; sets demo_status.
+wait_for_exit() {
+  local i
+  for i in $(seq $(( $1 * 10 ))); do
+    kill -0 "$demo_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$demo_pid" 2>/dev/null && fail "demo3 still running after $1 s; output: $(cat "$work/stdout")"
+  demo_status=0
+  wait "$demo_pid" || demo_status=$?
+}
+
+# The brightest grey level (0..1) of an image.
+brightest() {
+  convert "$1" -colorspace Gray -format '%[fx:maxima]' info:
+}

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# demo3 where no window can be opened: start-up runs up to the mode switch, which prints a clear
+# message, closes the sound system and ends with status 1.
+set -euo pipefail
+run_dir=$1
+source "$(dirname "$0")/lib/realtime.sh"
+
+[ -f "$run_dir/compomu6.it" ] || { echo "SKIP: no module in $run_dir (build the music first)"; exit 0; }
+unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
+start_demo "$run_dir"
+wait_for_exit 20
+[ "$demo_status" -eq 1 ] || fail "status $demo_status"
+cat > "$work/expected" <<'LINES'
+Warning: This is Dos-mode demo... Looks bad under Windows
+Initializing: Grumbling Ravens Underground Music Broadcast Lounge (G.R.U.M.B.L)
+G.R.U.M.B.L loaded.
+Backgroundplay inited.
+Channels loaded.
+Loading: G.R.U.M.B.L Music
+Mu6 loaded.
+Setting refreshrate!
+Soitan musiikkia!
+ReadY!...
+Cannot open the 320x200 display: no desktop to open a window on (is DISPLAY or WAYLAND_DISPLAY set?)
+LINES
+diff "$work/expected" "$work/stdout" || fail "console lines differ"
+echo "PASS"
