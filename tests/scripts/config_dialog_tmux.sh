@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# The sound setup dialog that any argument brings up, driven in a real terminal under tmux: Esc
+# leaves with "User exit! - ZEV" and status 1, Enter starts with the choice, signals leave it with
+# the terminal given back; without a terminal the dialog fails with the sound error line.
+set -euo pipefail
+run_dir=$(cd "$1" && pwd)
+source "$(dirname "$0")/lib/realtime.sh"
+
+# Each pane gets a server of its own, so that one closing down cannot race the next one starting.
+panes=0
+tmux_() { tmux -L "demo3-test-$$-$panes" -f /dev/null "$@"; }
+trap 'tmux_ kill-server 2>/dev/null || true; cleanup' EXIT
+
+# Runs `demo3 x` from directory $1 (with the environment changes of `env` arguments $2...) in a fresh
+# 100x30 pane. demo3's pid, its exit status and the terminal settings after it land in $work; the
+# pane stays open (a pane whose process has ended may lose its last output).
+run_in_pane() {
+  local dir=$1
+  shift
+  rm -f "$work/pid" "$work/status" "$work/stty"
+  cat > "$work/launch.sh" <<LAUNCH
+cd '$dir'
+env $* sh -c 'echo \$\$ > "\$0"; exec "\$1" x 2>"\$2"' '$work/pid' '$run_dir/demo3' '$work/stderr'
+echo \$? > '$work/status'
+stty -a > '$work/stty'
+exec sleep 600
+LAUNCH
+  tmux_ kill-server 2>/dev/null || true
+  panes=$((panes + 1))
+  TERM=xterm tmux_ new-session -d -x 100 -y 30 "bash '$work/launch.sh'"
+}
+
+pane() { tmux_ display-message -p "$1"; }
+
+wait_for_pane() {
+  local i
+  for i in $(seq 100); do
+    tmux_ capture-pane -p | grep -q -- "$1" && return 0
+    sleep 0.1
+  done
+  fail "the pane never showed \"$1\": $(tmux_ capture-pane -p)"
+}
+
+# Prints demo3's exit status once it has ended and the terminal settings were read.
+wait_for_status() {
+  local i
+  for i in $(seq 100); do
+    [ -s "$work/stty" ] && { cat "$work/status"; return 0; }
+    sleep 0.1
+  done
+  fail "demo3 did not end; pane: $(tmux_ capture-pane -p)"
+}
+
+# What demo3 left on the terminal, without the blank lines below it.
+pane_text() { tmux_ capture-pane -p | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }
+
+expect_terminal_given_back() {
+  [ "$(pane '#{alternate_on}')" = "0" ] || fail "the dialog's screen was not left"
+  [ "$(pane '#{cursor_flag}')" = "1" ] || fail "the cursor was left hidden"
+  grep -qw -- '-icanon' "$work/stty" && fail "the terminal was left in cbreak mode: $(cat "$work/stty")"
+  grep -qw -- '-echo' "$work/stty" && fail "the terminal was left without echo: $(cat "$work/stty")"
+  return 0
+}
+
+# Esc: nothing but the user-exit line is left on the terminal, status 1.
+run_in_pane "$run_dir"
+wait_for_pane "Esc: leave"
+screen=$(tmux_ capture-pane -p)
+for text in "sound setup" "Sound output" "< Default output >\|< No sound >" "Mixing rate" "< 48000 Hz >" \
+            "Quality" "Output mode" "< Stereo >" "Screen" "< Window >"; do
+  grep -q -- "$text" <<<"$screen" || fail "the dialog does not show \"$text\": $screen"
+done
+tmux_ send-keys Escape
+[ "$(wait_for_status)" = "1" ] || fail "Esc gave status $(cat "$work/status")"
+[ "$(pane_text)" = "User exit! - ZEV" ] || fail "after Esc the terminal shows: $(pane_text)"
+expect_terminal_given_back
+
+# Enter starts with what was chosen: "No sound" (Left wraps to it), from a directory without the
+# module and with no desktop, so start-up runs silently up to the missing module.
+mkdir "$work/empty"
+run_in_pane "$work/empty" -u DISPLAY -u WAYLAND_DISPLAY
+wait_for_pane "Esc: leave"
+tmux_ send-keys Left
+wait_for_pane "< No sound >"
+tmux_ send-keys Enter
+[ "$(wait_for_status)" = "1" ] || fail "the missing module gave status $(cat "$work/status")"
+cat > "$work/expected" <<'LINES'
+Warning: This is Dos-mode demo... Looks bad under Windows
+Initializing: Grumbling Ravens Underground Music Broadcast Lounge (G.R.U.M.B.L)
+G.R.U.M.B.L loaded.
+Backgroundplay inited.
+Channels loaded.
+Loading: G.R.U.M.B.L Music
+LINES
+pane_text > "$work/pane"
+head -n 6 "$work/pane" | diff "$work/expected" - || fail "start-up after Enter differs"
+tail -n +7 "$work/pane" | grep -q '^MIDAS error: .*compomu6.it' || fail "no module error: $(cat "$work/pane")"
+[ "$(wc -l < "$work/pane")" -eq 7 ] || fail "more lines than expected: $(cat "$work/pane")"
+
+# Ctrl+C in the dialog is a key: the dialog is left as with Esc.
+run_in_pane "$run_dir"
+wait_for_pane "Esc: leave"
+tmux_ send-keys C-c
+[ "$(wait_for_status)" = "1" ] || fail "Ctrl+C gave status $(cat "$work/status")"
+[ "$(pane_text)" = "User exit! - ZEV" ] || fail "after Ctrl+C the terminal shows: $(pane_text)"
+expect_terminal_given_back
+
+# A second signal ends the program at once, the terminal given back all the same.
+run_in_pane "$run_dir"
+wait_for_pane "Esc: leave"
+pid=$(cat "$work/pid")
+kill -INT "$pid"
+kill -TERM "$pid"
+[ "$(wait_for_status)" = "143" ] || fail "the second signal gave status $(cat "$work/status")"
+expect_terminal_given_back
+
+# No terminal: the dialog cannot run, and the sound error line says why.
+status=0
+(cd "$run_dir" && ./demo3 x </dev/null >"$work/stdout" 2>/dev/null) || status=$?
+[ "$status" -eq 1 ] || fail "without a terminal the status was $status"
+expected="MIDAS error: the sound setup dialog needs a terminal: standard input/output is not one"
+[ "$(cat "$work/stdout")" = "$expected" ] || fail "without a terminal the output was: $(cat "$work/stdout")"
+echo "PASS"
