@@ -26,40 +26,24 @@ Cookbook cookbook(double hz, double q, double rate) {
 
 }  // namespace
 
+Biquad Biquad::normalised(double b0, double b1, double b2, double a0, double a1, double a2) {
+  Biquad f;
+  f.b0_ = b0 / a0;
+  f.b1_ = b1 / a0;
+  f.b2_ = b2 / a0;
+  f.a1_ = a1 / a0;
+  f.a2_ = a2 / a0;
+  return f;
+}
+
 Biquad Biquad::lowpass(double hz, double q, double rate) {
   const auto [c, alpha] = cookbook(hz, q, rate);
-  const double a0 = 1 + alpha;
-  Biquad f;
-  f.b0_ = (1 - c) / 2 / a0;
-  f.b1_ = (1 - c) / a0;
-  f.b2_ = f.b0_;
-  f.a1_ = -2 * c / a0;
-  f.a2_ = (1 - alpha) / a0;
-  return f;
+  return normalised((1 - c) / 2, 1 - c, (1 - c) / 2, 1 + alpha, -2 * c, 1 - alpha);
 }
 
 Biquad Biquad::highpass(double hz, double q, double rate) {
   const auto [c, alpha] = cookbook(hz, q, rate);
-  const double a0 = 1 + alpha;
-  Biquad f;
-  f.b0_ = (1 + c) / 2 / a0;
-  f.b1_ = -(1 + c) / a0;
-  f.b2_ = f.b0_;
-  f.a1_ = -2 * c / a0;
-  f.a2_ = (1 - alpha) / a0;
-  return f;
-}
-
-Biquad Biquad::bandpass(double hz, double q, double rate) {
-  const auto [c, alpha] = cookbook(hz, q, rate);
-  const double a0 = 1 + alpha;
-  Biquad f;
-  f.b0_ = alpha / a0;
-  f.b1_ = 0;
-  f.b2_ = -alpha / a0;
-  f.a1_ = -2 * c / a0;
-  f.a2_ = (1 - alpha) / a0;
-  return f;
+  return normalised((1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha);
 }
 
 double Biquad::process(double x) {

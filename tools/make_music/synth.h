@@ -29,10 +29,10 @@ class Biquad {
  public:
   static Biquad lowpass(double hz, double q, double rate = kSampleRate);
   static Biquad highpass(double hz, double q, double rate = kSampleRate);
-  static Biquad bandpass(double hz, double q, double rate = kSampleRate);  // 0 dB at the centre
   double process(double x);
 
  private:
+  static Biquad normalised(double b0, double b1, double b2, double a0, double a1, double a2);
   double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
   double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
 };
