@@ -147,7 +147,7 @@ BandMember tom() {
 BandMember bass() {
   constexpr std::size_t kLoop = 802;  // one cycle of 54.99 Hz, near A1
   Signal s = detuned_voices(Wave::saw, kLoop, 1, {0}, 500, 9000);
-  Instrument instrument{"bass", 1, NewNoteAction::cut, 256, 128, held(0, 10, 40, 3)};
+  Instrument instrument{"bass", 1, NewNoteAction::cut, 128, 128, held(0, 10, 40, 3)};
   return {"bass", looped("bass", s, kSampleRate / kLoop), instrument};
 }
 
@@ -174,7 +174,7 @@ BandMember stab() {
   Signal s = detuned_voices(Wave::saw, kLoop, 440, {-2, 0, 2}, 3500, 8000);
   Envelope hit;
   hit.nodes = {{0, 64}, {3, 52}, {20, 0}};
-  return {"stab", looped("stab", s, 440), {"stab", 1, NewNoteAction::fade, 256, 128, hit}};
+  return {"stab", looped("stab", s, 440), {"stab", 1, NewNoteAction::fade, 128, 128, hit}};
 }
 
 BandMember pluck() {

@@ -50,7 +50,7 @@ struct Instrument {
   std::string name;
   std::uint8_t sample = 1;  // 1-based, played on every key
   NewNoteAction new_note_action = NewNoteAction::cut;
-  std::uint16_t fadeout = 0;  // 0..1024 per tick after note off
+  std::uint16_t fadeout = 0;  // 0..128: volume lost per tick after note off, of 1024
   std::uint8_t global_volume = 128;
   Envelope volume;
 };

@@ -201,9 +201,11 @@ void check_module(const Module& module) {
   require(module.patterns.size() < 200, "at most 199 patterns");
   for (std::uint8_t order : module.orders)
     require(order == kEndOfSong || order < module.patterns.size(), "order names a missing pattern");
-  for (const Instrument& instrument : module.instruments)
+  for (const Instrument& instrument : module.instruments) {
     require(instrument.sample >= 1 && instrument.sample <= module.samples.size(),
             "instrument '" + instrument.name + "' names a missing sample");
+    require(instrument.fadeout <= 128, "instrument '" + instrument.name + "' fades out faster than 128");
+  }
 }
 
 }  // namespace

@@ -140,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Breakage{"LoopPastTheData", [](Module& m) { m.samples[0].loop_end = 101; }},
                       Breakage{"EmptySample", [](Module& m) { m.samples[1].pcm.clear(); }},
                       Breakage{"InstrumentOfAMissingSample", [](Module& m) { m.instruments[1].sample = 3; }},
+                      Breakage{"FadeoutAbove128", [](Module& m) { m.instruments[0].fadeout = 129; }},
                       Breakage{"TwentySixEnvelopeNodes",
                                [](Module& m) { m.instruments[0].volume.nodes.resize(26, {0, 0}); }},
                       Breakage{"RowOfTheWrongWidth", [](Module& m) { m.patterns[1].rows[4].pop_back(); }},
