@@ -1,7 +1,97 @@
+// The four bitmaps laid over the plasma, the starfield and the last picture: their cut from the
+// sheet at start-up and the two overlay draws, where colour 0 is transparent.
 #include "image/bitmaps.h"
+
+#include <cstddef>
+#include <new>
+
+#include "demo/demo3.h"
+#include "demo/entry.h"
+
 namespace demo3 {
-void bload(Bitmap&, int, int, float, float, int, int, const std::uint8_t*, int, int, int) {}
-void bdraw_special(Bitmap&, Frame&) {}
-void bdraw(Bitmap&, Frame&) {}
-void cut_bitmaps(Demo&) {}
+namespace {
+
+// Visits every pixel row by row; where the bitmap is opaque, the frame pixel goes to save and the blend
+// of it with the bitmap's value takes its place. Transparent pixels are written back unchanged, so the
+// loop needs no branch.
+template <typename Blend>
+void draw_opaque(Bitmap& bitmap, Frame& frame, Blend blend) {
+  // Held in locals: a byte store could otherwise alias the record's fields and stop vectorisation.
+  const std::size_t width = static_cast<std::size_t>(bitmap.width);
+  const int height = bitmap.height;
+  for (int j = 0; j < height; ++j) {
+    const std::uint8_t* pixels = &bitmap.pixels[j * width];
+    std::uint8_t* save = &bitmap.save[j * width];
+    std::uint8_t* below = &frame[static_cast<std::size_t>(bitmap.y + j) * kScreenWidth + bitmap.x];
+    for (std::size_t i = 0; i < width; ++i) {
+      const std::uint8_t v = pixels[i];
+      const std::uint8_t old = below[i];
+      const auto opaque = static_cast<std::uint8_t>(v != 0 ? 0xFF : 0);
+      save[i] = static_cast<std::uint8_t>((old & opaque) | (save[i] & ~opaque));
+      below[i] = static_cast<std::uint8_t>((blend(old, v) & opaque) | (old & ~opaque));
+    }
+  }
+}
+
+struct Cut {
+  Bitmap Demo::*bitmap;
+  int width;
+  int height;
+  int sheet_row;
+  int x;
+  int y;
+};
+
+// Every bitmap starts at column 1 of the sheet; its column 0 and row 0 are never used.
+constexpr int kSheetColumn = 1;
+constexpr Cut kCuts[] = {
+    {&Demo::presents, 208, 51, 39, 50, 100},
+    {&Demo::makers, 215, 37, 1, 52, 100},
+    {&Demo::assembly, 285, 16, 92, 17, 100},
+    {&Demo::pitihan, 241, 25, 110, 2, 2},
+};
+
+}  // namespace
+
+void bload(Demo& demo, Bitmap& bitmap, int x, int y, float fx, float fy, int width, int height,
+           const std::uint8_t* source, int source_column, int source_row, int source_row_length) {
+  bitmap.x = x;
+  bitmap.y = y;
+  bitmap.width = width;
+  bitmap.height = height;
+  bitmap.fx = fx;
+  bitmap.fy = fy;
+  const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  try {
+    bitmap.pixels.resize(size);
+    bitmap.save.resize(size);
+  } catch (const std::bad_alloc&) {
+    fail(demo, "Ei tarpeeksi muistia bitmap-puskureille!\n");
+  }
+  for (int j = 0; j < height; ++j) {
+    const std::uint8_t* from =
+        source + static_cast<std::size_t>(source_row + j) * source_row_length + source_column;
+    for (int i = 0; i < width; ++i) bitmap.pixels[static_cast<std::size_t>(j) * width + i] = from[i];
+  }
+}
+
+void bdraw_special(Bitmap& bitmap, Frame& frame) {
+  draw_opaque(bitmap, frame,
+              [](std::uint8_t below, std::uint8_t v) { return static_cast<std::uint8_t>(below + v); });
+}
+
+void bdraw(Bitmap& bitmap, Frame& frame) {
+  // The pixel taken as a signed byte, halved toward zero: 255 (-1) gives 0, 129 (-127) gives 193.
+  draw_opaque(bitmap, frame, [](std::uint8_t, std::uint8_t v) {
+    return static_cast<std::uint8_t>(static_cast<std::int8_t>(v) / 2);
+  });
+}
+
+void cut_bitmaps(Demo& demo) {
+  for (const Cut& cut : kCuts) {
+    bload(demo, demo.*cut.bitmap, cut.x, cut.y, 0.0F, 0.0F, cut.width, cut.height, demo.doublebuffer.data(),
+          kSheetColumn, cut.sheet_row, kScreenWidth);
+  }
+}
+
 }  // namespace demo3

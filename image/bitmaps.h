@@ -22,8 +22,10 @@ struct Bitmap {
   float fy = 0.0F;
 };
 
-void bload(Bitmap& bitmap, int x, int y, float fx, float fy, int width, int height,
+// Fills the record and cuts its pixels out of the source picture; a failed allocation ends the program.
+void bload(Demo& demo, Bitmap& bitmap, int x, int y, float fx, float fy, int width, int height,
            const std::uint8_t* source, int source_column, int source_row, int source_row_length);
+// The caller keeps the bitmap inside the frame: neither draw clips.
 void bdraw_special(Bitmap& bitmap, Frame& frame);
 void bdraw(Bitmap& bitmap, Frame& frame);
 
