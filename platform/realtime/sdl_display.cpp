@@ -42,6 +42,8 @@ void SdlDisplay::present(const Frame& frame) {
   pacer_.before_show();
   frame_ = frame;
   show();
+  // Scenes that present without testing for a key (the fades) keep the window answering too.
+  pump_events();
 }
 
 void SdlDisplay::show() {
