@@ -14,11 +14,21 @@ namespace demo3 {
 namespace {
 
 constexpr double kTick = 1 / 70.086;
+constexpr int kSteps = 70;
 // Upper bounds leave room for a busy machine yet stay well short of two ticks a step.
-constexpr double kSlowest = 50 * kTick;
+constexpr double kSlowest = 1.5 * kSteps * kTick;
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The window titled "demo3", found as a screenshot tool would find it.
+SDL_Window* show_window() {
+  for (Uint32 id = 1; id < 1000; ++id) {
+    SDL_Window* window = SDL_GetWindowFromID(id);
+    if (window != nullptr && std::string(SDL_GetWindowTitle(window)) == "demo3") return window;
+  }
+  return nullptr;
 }
 
 class OffscreenDisplay : public ::testing::Test {
@@ -28,6 +38,9 @@ class OffscreenDisplay : public ::testing::Test {
     // Drawing on the CPU, so what the window shows can be read back.
     setenv("SDL_RENDER_DRIVER", "software", 1);
     ASSERT_TRUE(display.set_mode(kGraphicsMode)) << display.error();
+    // A small window draws fast, so that the timings measure the pacing, not the drawing.
+    SDL_SetWindowSize(show_window(), 320, 240);
+    keyboard.key_waiting();
   }
   void TearDown() override {
     display.set_mode(kTextMode);
@@ -53,32 +66,32 @@ class OffscreenDisplay : public ::testing::Test {
 TEST_F(OffscreenDisplay, BackToBackPresentsAreShownOncePerRetrace) {
   display.present(frame);
   auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 35; ++i) display.present(frame);
+  for (int i = 0; i < kSteps; ++i) display.present(frame);
   double elapsed = seconds_since(start);
-  EXPECT_GT(elapsed, 34 * kTick);
+  EXPECT_GT(elapsed, (kSteps - 1) * kTick);
   EXPECT_LT(elapsed, kSlowest);
 }
 
 TEST_F(OffscreenDisplay, AFadeToBlackTakesOneRetracePerStep) {
   // Each step waits for the retrace, then sets the palette, which shows at once without a present.
   auto start = std::chrono::steady_clock::now();
-  for (int step = 0; step < 35; ++step) {
+  for (int step = 0; step < kSteps; ++step) {
     display.wait_retrace();
     display.set_palette(palette);
   }
   double elapsed = seconds_since(start);
-  EXPECT_GT(elapsed, 34 * kTick);
+  EXPECT_GT(elapsed, (kSteps - 1) * kTick);
   EXPECT_LT(elapsed, kSlowest);
 }
 
 TEST_F(OffscreenDisplay, AFadeToAPaletteWithPresentsKeepsTheRetraceRate) {
   auto start = std::chrono::steady_clock::now();
-  for (int step = 0; step < 35; ++step) {
+  for (int step = 0; step < kSteps; ++step) {
     display.set_palette(palette);
     display.present(frame);
   }
   double elapsed = seconds_since(start);
-  EXPECT_GT(elapsed, 33 * kTick);
+  EXPECT_GT(elapsed, (kSteps - 2) * kTick);
   EXPECT_LT(elapsed, kSlowest);
 }
 
@@ -106,15 +119,6 @@ TEST_F(OffscreenDisplay, AQuitRequestIsAWaitingKey) {
   event.type = SDL_QUIT;
   SDL_PushEvent(&event);
   EXPECT_TRUE(keyboard.key_waiting());
-}
-
-// The window titled "demo3", found as a screenshot tool would find it.
-SDL_Window* show_window() {
-  for (Uint32 id = 1; id < 1000; ++id) {
-    SDL_Window* window = SDL_GetWindowFromID(id);
-    if (window != nullptr && std::string(SDL_GetWindowTitle(window)) == "demo3") return window;
-  }
-  return nullptr;
 }
 
 // Red, green, blue of one pixel of what the window shows.
