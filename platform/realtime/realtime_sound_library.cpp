@@ -20,9 +20,7 @@ bool RealtimeSoundLibrary::MIDASdetectSoundCard() {
 }
 
 bool RealtimeSoundLibrary::MIDASconfig() {
-  bool has_audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  if (has_audio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  SoundSetupMenu menu(has_audio, audio_output_names());
+  SoundSetupMenu menu(audio_output_names());
   std::string error;
   switch (run_sound_setup_dialog(menu, keys_, terminal_, error)) {
     case DialogEnd::failed:

@@ -24,9 +24,9 @@ SDL_AudioSpec wanted_spec(const PlayerSettings& settings) {
 
 }  // namespace
 
-std::vector<std::string> audio_output_names() {
+std::optional<std::vector<std::string>> audio_output_names() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::nullopt;
   std::vector<std::string> names;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return names;
   int count = SDL_GetNumAudioDevices(0);
   for (int i = 0; i < count; ++i) {
     if (const char* name = SDL_GetAudioDeviceName(i, 0)) names.emplace_back(name);

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,8 @@
 
 namespace demo3 {
 
-// The names of the system's audio outputs; empty when SDL audio cannot start.
-std::vector<std::string> audio_output_names();
+// The names of the system's audio outputs; nothing when SDL audio cannot start at all.
+std::optional<std::vector<std::string>> audio_output_names();
 // Whether the default output opens at the default settings (it is closed again at once).
 bool default_audio_output_opens();
 

@@ -58,7 +58,9 @@ bool SdlWindow::open(bool full_screen, std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_.get(), 320, 240);
-  // No present-vsync: the emulated retrace paces the show, and a 60 Hz monitor must not slow it.
+  // No present-vsync, whatever the environment asks: the emulated retrace paces the show, and a
+  // 60 Hz monitor must not slow it.
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_VSYNC, "0", SDL_HINT_OVERRIDE);
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_TARGETTEXTURE));
   if (!renderer_) {
     error = sdl_error("the window has no renderer that can draw into textures");

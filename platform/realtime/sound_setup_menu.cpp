@@ -14,10 +14,10 @@ constexpr std::array kTaps = {8, 4, 2, 1};
 
 }  // namespace
 
-SoundSetupMenu::SoundSetupMenu(bool has_audio, std::vector<std::string> device_names)
-    : has_audio_(has_audio), device_names_(std::move(device_names)) {
+SoundSetupMenu::SoundSetupMenu(std::optional<std::vector<std::string>> device_names)
+    : device_names_(device_names.value_or(std::vector<std::string>{})) {
   MenuRow output{"Sound output", {}, 0};
-  if (has_audio_) {
+  if (device_names) {
     output.values.emplace_back("Default output");
     output.values.insert(output.values.end(), device_names_.begin(), device_names_.end());
   }

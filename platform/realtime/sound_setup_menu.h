@@ -2,6 +2,7 @@
 // one row per setting, Up/Down between rows, Left/Right through a row's values, Enter starts, Esc leaves.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,8 @@ struct SoundSetupChoice {
 
 class SoundSetupMenu {
  public:
-  // With no SDL audio at all (has_audio false) only "No sound" is offered as output.
-  SoundSetupMenu(bool has_audio, std::vector<std::string> device_names);
+  // The system's outputs by name; without audio at all (nothing) only "No sound" is offered.
+  explicit SoundSetupMenu(std::optional<std::vector<std::string>> device_names);
 
   MenuState handle(MenuKey key);
   const std::vector<MenuRow>& rows() const { return rows_; }
@@ -37,7 +38,6 @@ class SoundSetupMenu {
   SoundSetupChoice choice() const;
 
  private:
-  bool has_audio_;
   std::vector<std::string> device_names_;
   std::vector<MenuRow> rows_;
   std::size_t current_ = 0;

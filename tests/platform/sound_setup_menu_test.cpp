@@ -15,8 +15,8 @@ struct Chosen {
   SoundSetupChoice choice;
 };
 
-Chosen press(std::vector<MenuKey> keys, bool has_audio = true) {
-  SoundSetupMenu menu(has_audio, {"Speakers", "Headphones"});
+Chosen press(std::vector<MenuKey> keys) {
+  SoundSetupMenu menu(std::vector<std::string>{"Speakers", "Headphones"});
   MenuState state = MenuState::open;
   for (MenuKey key : keys) state = menu.handle(key);
   return {state, menu.choice()};
@@ -51,9 +51,12 @@ TEST(SoundSetupMenu, ArrowsPickEachOutputByName) {
 }
 
 TEST(SoundSetupMenu, WithoutAudioOnlyNoSoundIsOffered) {
-  SoundSetupMenu menu(false, {});
-  ASSERT_EQ(menu.rows()[0].values, std::vector<std::string>{"No sound"});
-  EXPECT_EQ(menu.choice().output, Output::none);
+  SoundSetupMenu without_audio(std::nullopt);
+  ASSERT_EQ(without_audio.rows()[0].values, std::vector<std::string>{"No sound"});
+  EXPECT_EQ(without_audio.choice().output, Output::none);
+  // Audio that names no outputs still has its default one.
+  SoundSetupMenu unnamed(std::vector<std::string>{});
+  EXPECT_EQ(unnamed.rows()[0].values, (std::vector<std::string>{"Default output", "No sound"}));
 }
 
 TEST(SoundSetupMenu, EachRowChangesItsOwnSetting) {
