@@ -126,7 +126,8 @@ std::array<int, 3> pixel_at(SDL_Window* window, int x, int y) {
   std::uint32_t argb = 0;
   SDL_Rect one{x, y, 1, 1};
   SDL_RenderReadPixels(SDL_GetRenderer(window), &one, SDL_PIXELFORMAT_ARGB8888, &argb, 4);
-  return {static_cast<int>(argb >> 16 & 0xff), static_cast<int>(argb >> 8 & 0xff), static_cast<int>(argb & 0xff)};
+  auto component = [argb](int shift) { return static_cast<int>(argb >> shift & 0xff); };
+  return {component(16), component(8), component(0)};
 }
 
 TEST_F(OffscreenDisplay, ThePictureIsLetterboxedInTheColourOfPaletteEntryZero) {
