@@ -84,14 +84,12 @@ tmux_ send-keys Left
 wait_for_pane "< No sound >"
 tmux_ send-keys Enter
 [ "$(wait_for_status)" = "1" ] || fail "the missing module gave status $(cat "$work/status")"
-cat > "$work/expected" <<'LINES'
+{
+  cat <<'LINES'
 Warning: This is Dos-mode demo... Looks bad under Windows
-Initializing: Grumbling Ravens Underground Music Broadcast Lounge (G.R.U.M.B.L)
-G.R.U.M.B.L loaded.
-Backgroundplay inited.
-Channels loaded.
-Loading: G.R.U.M.B.L Music
 LINES
+  start_up_lines
+} > "$work/expected"
 pane_text > "$work/pane"
 head -n 6 "$work/pane" | diff "$work/expected" - || fail "start-up after Enter differs"
 tail -n +7 "$work/pane" | grep -q '^MIDAS error: .*compomu6.it' || fail "no module error: $(cat "$work/pane")"

@@ -10,18 +10,18 @@ unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
 start_demo "$run_dir"
 wait_for_exit 20
 [ "$demo_status" -eq 1 ] || fail "status $demo_status"
-cat > "$work/expected" <<'LINES'
+{
+  cat <<'LINES'
 Warning: This is Dos-mode demo... Looks bad under Windows
-Initializing: Grumbling Ravens Underground Music Broadcast Lounge (G.R.U.M.B.L)
-G.R.U.M.B.L loaded.
-Backgroundplay inited.
-Channels loaded.
-Loading: G.R.U.M.B.L Music
+LINES
+  start_up_lines
+  cat <<'LINES'
 Mu6 loaded.
 Setting refreshrate!
 Soitan musiikkia!
 ReadY!...
 Cannot open the 320x200 display: no desktop to open a window on (is DISPLAY or WAYLAND_DISPLAY set?)
 LINES
+} > "$work/expected"
 diff "$work/expected" "$work/stdout" || fail "console lines differ"
 echo "PASS"

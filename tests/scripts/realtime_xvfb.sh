@@ -40,12 +40,9 @@ wait_for_exit 20
 
 # The refresh-rate warning depends on what the X server reports; everything else is fixed.
 grep -v '^Warning: This is Dos-mode demo' "$work/stdout" > "$work/lines"
-cat > "$work/expected" <<'LINES'
-Initializing: Grumbling Ravens Underground Music Broadcast Lounge (G.R.U.M.B.L)
-G.R.U.M.B.L loaded.
-Backgroundplay inited.
-Channels loaded.
-Loading: G.R.U.M.B.L Music
+{
+  start_up_lines
+  cat <<'LINES'
 Mu6 loaded.
 Setting refreshrate!
 Soitan musiikkia!
@@ -57,6 +54,7 @@ Stop background...
 Close.
 !@#$%^&*()_+...ENd
 LINES
+} > "$work/expected"
 diff "$work/expected" "$work/lines" || fail "console lines differ"
 
 # The music went to the sound output, not only silence.

@@ -73,3 +73,14 @@ wait_for_exit() {
 brightest() {
   convert "$1" -colorspace Gray -format '%[fx:maxima]' info:
 }
+
+# The sound system's start-up lines, from "Initializing: " to the one before "Soitan musiikkia!".
+start_up_lines() {
+  cat <<'LINES'
+Initializing: Grumbling Ravens Underground Music Broadcast Lounge (G.R.U.M.B.L)
+G.R.U.M.B.L loaded.
+Backgroundplay inited.
+Channels loaded.
+Loading: G.R.U.M.B.L Music
+LINES
+}
