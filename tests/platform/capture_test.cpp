@@ -2,69 +2,17 @@
 // stopping by frames or by a virtual key time, frame dumps, the WAV, and a song that loops early.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "platform/offline/capture.h"
 #include "platform/offline/trace.h"
-#include "support/mod_fixture.h"
-#include "support/pcx_fixture.h"
-#include "support/temp_dir.h"
+#include "support/capture_show.h"
 
 namespace demo3 {
 namespace {
 
-using testing::TempDir;
-
-std::string slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// A show directory: the module (1 tick per row, so an order lasts 1.28 s) and seven plain pictures.
-class Capture : public ::testing::Test {
- protected:
-  void SetUp() override { write_show(testing::straight_song(31, 1)); }
-
-  void write_show(const testing::ModFixture& song) {
-    testing::write_file(show / "compomu6.it", testing::make_mod(song));
-    Frame picture{};
-    for (int i = 0; i < kFrameSize; ++i) picture[i] = static_cast<std::uint8_t>((i / 320 + i % 320) % 190);
-    Palette palette{};
-    for (int i = 0; i < kPaletteSize; ++i) palette[i] = static_cast<std::uint8_t>(i % 64);
-    for (const char* name : {"KIVI.PCX", "ERROR.PCX", "EARTH.PCX", "FONTMAP.PCX", "TEDDY1.PCX", "TEDDY2.PCX",
-                             "TEDDY3.PCX"}) {
-      testing::write_file(show / name, testing::pcx_file(picture, palette));
-    }
-  }
-
-  struct Result {
-    int status;
-    std::string console;
-    std::vector<std::string> trace;
-  };
-
-  Result run(CaptureOptions options, const std::string& trace_name = "trace.txt") {
-    options.directory = show.path();
-    options.trace_path = (out / trace_name).string();
-    if (!options.seed) options.seed = 1234;
-    ::testing::internal::CaptureStdout();
-    int status = run_capture(options);
-    std::string console = ::testing::internal::GetCapturedStdout();
-    return {status, console, lines_of(slurp(out / trace_name))};
-  }
-
-  TempDir show;
-  TempDir out;
-};
+using Capture = testing::CaptureShow;
+using testing::slurp;
 
 long count_prefix(const std::vector<std::string>& lines, const std::string& prefix) {
   return std::count_if(lines.begin(), lines.end(), [&](const auto& l) { return l.rfind(prefix, 0) == 0; });
