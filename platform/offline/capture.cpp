@@ -5,12 +5,14 @@
 #include <cmath>
 #include <ctime>
 #include <iostream>
+#include <memory>
 
 #include "demo/entry.h"
 #include "platform/common/cp437_console.h"
 #include "platform/common/directory_files.h"
 #include "platform/offline/offline_display.h"
 #include "platform/offline/offline_sound.h"
+#include "platform/offline/video_file.h"
 
 namespace demo3 {
 namespace {
@@ -58,6 +60,19 @@ int run_capture(const CaptureOptions& options, int show_argc) {
   state.dump_frame = options.dump_frame;
   state.dump_dir = options.dump_dir;
 
+  std::unique_ptr<VideoFile> video;
+  if (!options.video_path.empty()) {
+    video = std::make_unique<VideoFile>();
+    // The sound library always renders in its default format in a capture: there is no dialog.
+    PlayerSettings sound_format;
+    std::string error;
+    if (!video->open(options.video_path, sound_format.sample_rate, sound_format.channels, error)) {
+      std::cerr << "demo3-capture: " << error << "\n";
+      return 1;
+    }
+    state.video = video.get();
+  }
+
   OfflineDisplay display(state);
   OfflineSoundLibrary sound(state, options.directory, options.wav_path);
   Cp437Console console(STDOUT_FILENO, locale_is_utf8());
@@ -68,6 +83,10 @@ int run_capture(const CaptureOptions& options, int show_argc) {
 
   int status = run_demo(platform, show_argc);
   sound.MIDASclose();  // a failed run may leave the output open; the WAV is finished here
+  std::string video_error;
+  if (video && !video->close(state.clock.retrace_tick(), video_error) && state.failure.empty()) {
+    state.failure = video_error;
+  }
   if (!state.failure.empty()) {
     std::cerr << "demo3-capture: " << state.failure << "\n";
     return status == 0 ? 1 : status;

@@ -1,5 +1,5 @@
 // The offline run of the show: the same core on a virtual clock, with no window and no sound
-// device, writing a trace, frame dumps and the music on request.
+// device, writing a trace, frame dumps, the music and a video on request.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,7 @@ struct CaptureOptions {
   long long dump_frame = -1;   // present number (from 1) to write out
   std::filesystem::path dump_dir = ".";
   std::string wav_path;
+  std::string video_path;  // container by extension: .mp4, .mkv, ...
   std::filesystem::path directory = ".";  // where the module and pictures are
 };
 

@@ -1,5 +1,5 @@
 // What the offline layer's pieces share during one capture: the virtual clock, the trace, the
-// present count, and the moment from which a key counts as waiting.
+// present count, the moment from which a key counts as waiting, and the video being written.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,8 @@
 
 namespace demo3 {
 
+class VideoFile;
+
 struct CaptureState {
   VirtualClock clock;
   Trace trace;
@@ -20,6 +22,7 @@ struct CaptureState {
   std::int64_t key_at_ns = -1;
   long long dump_frame = -1;
   std::filesystem::path dump_dir;
+  VideoFile* video = nullptr;  // when --video asked for one
   std::string failure;  // a capture output that could not be written
 };
 

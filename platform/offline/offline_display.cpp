@@ -1,19 +1,24 @@
 #include "platform/offline/offline_display.h"
 
 #include "platform/offline/frame_dump.h"
+#include "platform/offline/video_file.h"
 
 namespace demo3 {
 
 bool OfflineDisplay::set_mode(int mode) {
   state_.trace.line("mode " + std::to_string(mode));
   // The adapter's default colour table is never seen: the show uploads its own right away.
-  if (mode == kGraphicsMode) palette_.fill(0);
+  if (mode == kGraphicsMode) {
+    palette_.fill(0);
+    if (state_.video != nullptr) state_.video->palette_set(state_.clock.retrace_tick(), palette_);
+  }
   return true;
 }
 
 void OfflineDisplay::set_palette(const Palette& palette) {
   palette_ = palette;
   state_.trace.line("setpal " + crc32_hex(palette.data(), palette.size()));
+  if (state_.video != nullptr) state_.video->palette_set(state_.clock.retrace_tick(), palette);
 }
 
 void OfflineDisplay::wait_retrace() {
@@ -26,6 +31,7 @@ void OfflineDisplay::present(const Frame& frame) {
   ++state_.presents;
   state_.presented_since_poll = true;
   state_.trace.line("present " + crc32_hex(frame.data(), frame.size()));
+  if (state_.video != nullptr) state_.video->presented(state_.clock.retrace_tick(), frame);
   if (state_.presents == state_.dump_frame) {
     std::string error;
     if (!dump_frame(state_.dump_dir, state_.presents, frame, palette_, error)) state_.failure = error;

@@ -1,5 +1,6 @@
 // The capture's display: no window; each present and retrace wait moves the virtual clock to the
-// next retrace tick and is traced with the CRC-32 of its frame or palette.
+// next retrace tick and is traced with the CRC-32 of its frame or palette. Screen changes also go to
+// the video, when there is one.
 #pragma once
 
 #include "platform/offline/capture_state.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/common/music_stream.h"
+#include "platform/offline/video_file.h"
 
 namespace demo3 {
 
@@ -42,6 +43,7 @@ class OfflineSoundLibrary::LockstepOutput : public AudioOutput {
       buffer_.resize(frames * static_cast<std::size_t>(settings_.channels));
       stream_->render(buffer_.data(), frames);
       wav_.write(buffer_.data(), frames);
+      if (state_.video != nullptr) state_.video->write_audio(buffer_.data(), frames);
     }
   }
 

@@ -1,5 +1,6 @@
 // The capture's sound library: the module rendered in lockstep with the virtual clock, polls
-// answered for the frame at the clock's time, and the music optionally written to a WAV file.
+// answered for the frame at the clock's time, and the music optionally written to a WAV file and
+// the video.
 #pragma once
 
 #include <string>

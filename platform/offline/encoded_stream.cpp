@@ -1,0 +1,80 @@
+// Encoder set-up and the send/receive loop shared by the picture and the sound of the video file.
+#include "platform/offline/encoded_stream.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+namespace demo3 {
+
+std::string av_error_text(int code) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(code, text, sizeof text);
+  return text;
+}
+
+EncodedStream::~EncodedStream() {
+  av_packet_free(&packet_);
+  avcodec_free_context(&codec_);
+}
+
+bool EncodedStream::create(const char* encoder_name, std::string& error) {
+  const AVCodec* encoder = avcodec_find_encoder_by_name(encoder_name);
+  if (encoder == nullptr) {
+    error = std::string("this libavcodec has no ") + encoder_name + " encoder";
+    return false;
+  }
+  codec_ = avcodec_alloc_context3(encoder);
+  packet_ = av_packet_alloc();
+  if (codec_ == nullptr || packet_ == nullptr) {
+    error = "out of memory for the video encoder";
+    return false;
+  }
+  return true;
+}
+
+bool EncodedStream::open(AVFormatContext& muxer, AVDictionary** options, std::string& error) {
+  muxer_ = &muxer;
+  codec_->flags |= AV_CODEC_FLAG_BITEXACT;
+  if ((muxer.oformat->flags & AVFMT_GLOBALHEADER) != 0) codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  int status = avcodec_open2(codec_, codec_->codec, options);
+  if (status < 0) {
+    error = std::string("cannot open the ") + codec_->codec->name + " encoder: " + av_error_text(status);
+    return false;
+  }
+  stream_ = avformat_new_stream(&muxer, nullptr);
+  if (stream_ == nullptr) {
+    error = "out of memory for the video streams";
+    return false;
+  }
+  stream_->time_base = codec_->time_base;
+  stream_->sample_aspect_ratio = codec_->sample_aspect_ratio;
+  status = avcodec_parameters_from_context(stream_->codecpar, codec_);
+  if (status < 0) {
+    error = "cannot describe the " + std::string(codec_->codec->name) + " stream: " + av_error_text(status);
+    return false;
+  }
+  return true;
+}
+
+bool EncodedStream::send(const AVFrame* frame, std::string& error) {
+  auto failed = [&](const char* doing, int status) {
+    error = std::string("cannot ") + doing + " the " + codec_->codec->name + " stream: " +
+            av_error_text(status);
+    return false;
+  };
+  int status = avcodec_send_frame(codec_, frame);
+  if (status < 0) return failed("encode", status);
+  for (;;) {
+    status = avcodec_receive_packet(codec_, packet_);
+    if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) return true;
+    if (status < 0) return failed("encode", status);
+    av_packet_rescale_ts(packet_, codec_->time_base, stream_->time_base);
+    packet_->stream_index = stream_->index;
+    status = av_interleaved_write_frame(muxer_, packet_);  // takes the packet's data, leaves it blank
+    if (status < 0) return failed("write", status);
+  }
+}
+
+}  // namespace demo3

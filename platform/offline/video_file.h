@@ -1,0 +1,55 @@
+// The --video output: the screen as H.264 at one frame per changed retrace tick (time base 1000/70086,
+// variable frame rate) and the music as AAC, in the container the file name's extension asks for.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/offline/encoded_stream.h"
+#include "platform/offline/screen_changes.h"
+#include "platform/offline/screen_scaler.h"
+#include "platform/platform.h"
+
+namespace demo3 {
+
+class VideoFile {
+ public:
+  VideoFile();
+  VideoFile(const VideoFile&) = delete;
+  VideoFile& operator=(const VideoFile&) = delete;
+  ~VideoFile();
+
+  // Creates the file and sets up both encoders; false with a reason.
+  bool open(const std::string& path, int sample_rate, int channels, std::string& error);
+  // The screen's changes at the retrace tick in which they happen.
+  void palette_set(std::int64_t tick, const Palette& palette) { screen_.palette_set(tick, palette); }
+  void presented(std::int64_t tick, const Frame& frame) { screen_.presented(tick, frame); }
+  void write_audio(const std::int16_t* interleaved, std::size_t frames);
+  // Holds the last picture up to the end tick and finishes the file; false with the first failure
+  // since open.
+  bool close(std::int64_t end_tick, std::string& error);
+
+ private:
+  bool open_video(std::string& error);
+  bool open_audio(int sample_rate, int channels, std::string& error);
+  void encode_picture(std::int64_t tick, const Frame& frame, const Palette& palette);
+  void encode_sound(const std::int16_t* interleaved, int frames);
+  void fail(std::string error);
+
+  std::string path_;
+  AVFormatContext* muxer_ = nullptr;
+  EncodedStream video_;
+  EncodedStream audio_;
+  ScreenScaler scaler_;
+  ScreenChanges screen_;
+  AVFrame* picture_ = nullptr;
+  AVFrame* sound_ = nullptr;
+  int channels_ = 2;
+  std::vector<std::int16_t> pending_sound_;  // less than one encoder frame
+  std::int64_t sound_sent_ = 0;
+  bool ok_ = true;
+  std::string error_;
+};
+
+}  // namespace demo3
