@@ -56,9 +56,6 @@ struct Demo {
   std::array<std::int32_t, 64> row_flags{};
   std::int32_t water_palette_set = 0;
   std::int32_t earth_fade_done = 0;
-
-  // The display mode last set, so that failures know where their message lands.
-  int display_mode = kTextMode;
 };
 
 }  // namespace demo3

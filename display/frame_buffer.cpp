@@ -13,7 +13,6 @@ void SetMode(Demo& demo, int mode) {
     // The adapter this was written for always had the mode; a desktop may have no display at all.
     fail(demo, "Cannot open the 320x200 display: " + demo.platform.display.error() + "\n");
   }
-  demo.display_mode = mode;
 }
 
 void setpal(Demo& demo, const Palette& palette) { demo.platform.display.set_palette(palette); }

@@ -35,7 +35,6 @@ int sound_system_init(Demo& demo, int argc) {
   print_line(demo, "Channels loaded.");
   print_line(demo, "Loading: G.R.U.M.B.L Music");
   if (!midas.MIDASloadModule(moduleName)) MIDASerror(demo);
-  demo.music.module_loaded = true;
   print_line(demo, "Mu6 loaded.");
   print_line(demo, "Setting refreshrate!");
   print_line(demo, "Soitan musiikkia!");

@@ -15,7 +15,6 @@ inline constexpr std::string_view moduleName = "compomu6.it";
 
 struct Music {
   int playHandle = 0;
-  bool module_loaded = false;
   bool started = false;  // from MIDASstartup on, MIDASclose is due at a failure
   PlayStatus status{};
   std::uint32_t position = 0;

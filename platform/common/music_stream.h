@@ -28,7 +28,6 @@ class MusicStream {
   std::int64_t rendered_frames() const;
   // Takes effect at the next render step.
   void set_volume(int volume) { volume_.store(volume); }
-  int channels() const { return channels_; }
 
  private:
   struct Stamp {
