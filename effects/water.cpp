@@ -11,7 +11,9 @@
 #include "demo/random.h"
 
 // Where the toolchain can pick a function's AVX2 copy at load time, the propagation runs twice as wide.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+// Sanitizer builds take the plain copy: the loader runs the picker before the sanitizer is up.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__) && \
+    !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
 #define DEMO3_AVX2_WHERE_AVAILABLE __attribute__((target_clones("avx2", "default")))
 #else
 #define DEMO3_AVX2_WHERE_AVAILABLE
