@@ -6,6 +6,8 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/common/vga_colour.h"
+
 namespace demo3 {
 namespace {
 
@@ -24,7 +26,7 @@ bool write_bytes(const std::filesystem::path& path, const std::uint8_t* data, st
 bool write_png(const std::filesystem::path& path, const Frame& frame, const Palette& palette, std::string& error) {
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(kFrameSize) * 3);
   for (int i = 0; i < kFrameSize; ++i) {
-    for (int c = 0; c < 3; ++c) rgb[static_cast<std::size_t>(i) * 3 + c] = expand_component(palette[frame[i] * 3 + c]);
+    for (int c = 0; c < 3; ++c) rgb[static_cast<std::size_t>(i) * 3 + c] = vga_component_to_8bit(palette[frame[i] * 3 + c]);
   }
   png_image image{};
   image.version = PNG_IMAGE_VERSION;

@@ -9,11 +9,6 @@
 
 namespace demo3 {
 
-// 6-bit palette component to 8 bits, as the window shows it.
-inline constexpr std::uint8_t expand_component(std::uint8_t v) {
-  return static_cast<std::uint8_t>((v * 255 + 31) / 63);
-}
-
 // Writes frame-K.png, frame-K.raw and frame-K.pal into the directory; false with a reason on failure.
 bool dump_frame(const std::filesystem::path& directory, long long frame_number, const Frame& frame,
                 const Palette& palette, std::string& error);

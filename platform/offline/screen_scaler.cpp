@@ -9,7 +9,7 @@ extern "C" {
 #include <algorithm>
 #include <array>
 
-#include "platform/offline/frame_dump.h"
+#include "platform/common/vga_colour.h"
 
 namespace demo3 {
 namespace {
@@ -45,7 +45,7 @@ ScreenScaler::~ScreenScaler() {
 bool ScreenScaler::convert(const Frame& frame, const Palette& palette, AVFrame& yuv) {
   std::array<std::array<std::uint8_t, 3>, 256> colours;
   for (int i = 0; i < 256; ++i) {
-    for (int c = 0; c < 3; ++c) colours[i][c] = expand_component(palette[i * 3 + c]);
+    for (int c = 0; c < 3; ++c) colours[i][c] = vga_component_to_8bit(palette[i * 3 + c]);
   }
   const int stride = blown_up_->linesize[0];
   const int row_bytes = kWidth * 3;

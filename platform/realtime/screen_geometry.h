@@ -30,9 +30,4 @@ Size upscale_size(Size picture);
 // The largest multiple of 320x240 that fits the desktop's usable area; 320x240 when nothing fits.
 Size first_window_size(Size usable_desktop);
 
-// A 6-bit colour component (0..63) as 8 bits (0..255), rounded.
-constexpr std::uint8_t vga_component_to_8bit(std::uint8_t component) {
-  return static_cast<std::uint8_t>((component * 255 + 31) / 63);
-}
-
 }  // namespace demo3

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/common/vga_colour.h"
+
 namespace demo3 {
 namespace {
 

@@ -2,6 +2,7 @@
 // first window size on a few desktops, and the 6-bit to 8-bit colour map.
 #include <gtest/gtest.h>
 
+#include "platform/common/vga_colour.h"
 #include "platform/realtime/screen_geometry.h"
 
 namespace demo3 {
