@@ -67,7 +67,7 @@ OfflineSoundLibrary::OfflineSoundLibrary(CaptureState& state, std::filesystem::p
 
 bool OfflineSoundLibrary::MIDASdetectSoundCard() {
   auto output = std::make_unique<LockstepOutput>(state_, wav_path_);
-  output_ = output.get();
+  lockstep_ = output.get();
   choose_output(std::move(output));
   return true;
 }
@@ -86,13 +86,13 @@ bool OfflineSoundLibrary::MIDASgetPlayStatus(int play_handle, PlayStatus& status
 }
 
 bool OfflineSoundLibrary::MIDASsetMusicVolume(int play_handle, int volume) {
-  if (output_ != nullptr) output_->catch_up();
+  if (lockstep_ != nullptr) lockstep_->catch_up();
   state_.trace.line("volume " + std::to_string(volume));
   return ModuleSoundLibrary::MIDASsetMusicVolume(play_handle, volume);
 }
 
 bool OfflineSoundLibrary::MIDASstopModule(int play_handle) {
-  if (output_ != nullptr) output_->catch_up();
+  if (lockstep_ != nullptr) lockstep_->catch_up();
   return ModuleSoundLibrary::MIDASstopModule(play_handle);
 }
 

@@ -30,7 +30,7 @@ class OfflineSoundLibrary : public ModuleSoundLibrary {
   class LockstepOutput;
   CaptureState& state_;
   std::string wav_path_;
-  LockstepOutput* output_ = nullptr;  // owned by the base
+  LockstepOutput* lockstep_ = nullptr;  // owned by the base
 };
 
 }  // namespace demo3

@@ -15,11 +15,8 @@ wait_for_exit 20
 Warning: This is Dos-mode demo... Looks bad under Windows
 LINES
   start_up_lines
+  module_loaded_lines
   cat <<'LINES'
-Mu6 loaded.
-Setting refreshrate!
-Soitan musiikkia!
-ReadY!...
 Cannot open the 320x200 display: no desktop to open a window on (is DISPLAY or WAYLAND_DISPLAY set?)
 LINES
 } > "$work/expected"

@@ -84,3 +84,13 @@ Channels loaded.
 Loading: G.R.U.M.B.L Music
 LINES
 }
+
+# The lines from the loaded module to the show's start.
+module_loaded_lines() {
+  cat <<'LINES'
+Mu6 loaded.
+Setting refreshrate!
+Soitan musiikkia!
+ReadY!...
+LINES
+}
