@@ -4,5 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEMO3_WERROR=ON
-cmake --build build -j "$(nproc)"
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+# JOBS caps the parallel build and test jobs (default: every core).
+jobs="${JOBS:-$(nproc)}"
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs"
