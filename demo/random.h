@@ -1,8 +1,7 @@
-// The show's own pseudo-random generator: the C runtime's rand() sequence after srand(seed), kept in a
-// private state so that libraries calling rand() in the same process cannot disturb a seeded show.
+// The show's own pseudo-random generator: the sequence glibc's rand() gives after srand(seed), computed
+// here so that every machine and C library draws the same stars and drops, and libraries calling rand()
+// in the same process cannot disturb a seeded show.
 #pragma once
-
-#include <stdlib.h>
 
 #include <array>
 #include <cstdint>
@@ -17,8 +16,12 @@ class Random {
   int next();
 
  private:
-  std::array<char, 128> state_{};
-  random_data data_{};
+  // Additive feedback over 31 words, each new word the sum of the ones 3 and 31 places back.
+  static constexpr int kDegree = 31;
+  static constexpr int kSeparation = 3;
+  std::array<std::uint32_t, kDegree> state_{};
+  int front_ = kSeparation;
+  int rear_ = 0;
 };
 
 }  // namespace demo3
