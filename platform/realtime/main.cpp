@@ -2,25 +2,30 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <new>
+
 #include "demo/entry.h"
 #include "platform/common/cp437_console.h"
 #include "platform/common/directory_files.h"
+#include "platform/common/standard_descriptors.h"
+#include "platform/common/termination_signals.h"
 #include "platform/realtime/realtime_sound_library.h"
-#include "platform/realtime/signal_keys.h"
 #include "platform/realtime/wall_clock.h"
 #include "platform/realtime/window_keyboard.h"
 
 int main(int argc, char**) {
   using namespace demo3;
+  open_closed_standard_descriptors();
   TerminalGuard terminal;
   KeyLatch keys;
   // First, before SDL starts any thread, so that every thread leaves the signals to the watcher.
-  SignalKeys signals(keys, terminal);
+  TerminationSignals signals([&] { keys.set(); }, [&] { terminal.restore_now(); });
   // Ctrl+C is a key press of the show, not SDL's quit request.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 
   int status = 0;
-  {
+  try {
     DisplayPreferences preferences;
     SdlDisplay display(preferences, keys);
     RealtimeSoundLibrary sound(".", display.pacer(), preferences, keys, terminal);
@@ -30,6 +35,10 @@ int main(int argc, char**) {
     DirectoryFiles files(".");
     Platform platform{display, sound, console, keyboard, clock, files};
     status = run_demo(platform, argc);
+  } catch (const std::bad_alloc&) {
+    // The sound library, the window and the dialog's screen were closed on the way out.
+    std::fputs("demo3: out of memory\n", stderr);
+    status = 1;
   }
   SDL_Quit();
   return status;

@@ -1,5 +1,5 @@
-// A signalfd read on a plain thread rather than a handler, so that the reaction may lock and write.
-#include "platform/realtime/signal_keys.h"
+// A signalfd read on a plain thread rather than a handler, so that the reactions may lock and write.
+#include "platform/common/termination_signals.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -11,11 +11,11 @@
 
 namespace demo3 {
 
-SignalKeys::SignalKeys(KeyLatch& keys, TerminalGuard& terminal) : keys_(keys), terminal_(terminal) {
+TerminationSignals::TerminationSignals(std::function<void()> on_request, std::function<void()> before_exit)
+    : on_request_(std::move(on_request)), before_exit_(std::move(before_exit)) {
   sigset_t signals;
   sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&signals, signal);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   signal_fd_ = signalfd(-1, &signals, SFD_CLOEXEC);
   stop_fd_ = eventfd(0, EFD_CLOEXEC);
@@ -27,7 +27,7 @@ SignalKeys::SignalKeys(KeyLatch& keys, TerminalGuard& terminal) : keys_(keys), t
   }
 }
 
-SignalKeys::~SignalKeys() {
+TerminationSignals::~TerminationSignals() {
   if (thread_.joinable()) {
     std::uint64_t one = 1;
     [[maybe_unused]] ssize_t written = ::write(stop_fd_, &one, sizeof one);
@@ -37,7 +37,7 @@ SignalKeys::~SignalKeys() {
   if (stop_fd_ >= 0) close(stop_fd_);
 }
 
-void SignalKeys::watch() {
+void TerminationSignals::watch() {
   int received = 0;
   for (;;) {
     pollfd fds[2] = {{signal_fd_, POLLIN, 0}, {stop_fd_, POLLIN, 0}};
@@ -45,12 +45,13 @@ void SignalKeys::watch() {
     if (fds[1].revents != 0) return;
     signalfd_siginfo info;
     if (read(signal_fd_, &info, sizeof info) != sizeof info) continue;
-    if (++received == 1) {
-      keys_.set();
+    // SIGQUIT (Ctrl+\) asks to quit at once, as it does everywhere.
+    if (++received == 1 && info.ssi_signo != SIGQUIT) {
+      on_request_();
       continue;
     }
-    // The second request: no more waiting for the exit path. Ending the process stops the audio.
-    terminal_.restore_now();
+    // No more waiting for the exit path. Ending the process stops the audio.
+    before_exit_();
     _exit(128 + static_cast<int>(info.ssi_signo));
   }
 }
