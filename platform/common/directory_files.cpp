@@ -6,15 +6,11 @@
 #include <system_error>
 
 namespace demo3 {
-namespace {
-
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
   auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
-
-}  // namespace
 
 std::optional<std::filesystem::path> find_file_ignoring_case(const std::filesystem::path& directory,
                                                              std::string_view name) {

@@ -10,6 +10,9 @@
 
 namespace demo3 {
 
+// Whether two names are equal, ASCII letter case aside.
+bool equal_ignoring_case(std::string_view a, std::string_view b);
+
 // The path of the entry of `directory` whose name equals `name` ignoring ASCII case; an exact
 // match wins over others. Names with a directory part are never looked up.
 std::optional<std::filesystem::path> find_file_ignoring_case(const std::filesystem::path& directory,

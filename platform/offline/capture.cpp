@@ -3,16 +3,21 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "demo/entry.h"
 #include "platform/common/cp437_console.h"
 #include "platform/common/directory_files.h"
 #include "platform/offline/offline_display.h"
 #include "platform/offline/offline_sound.h"
+#include "platform/offline/show_inputs.h"
 #include "platform/offline/video_file.h"
+#include "platform/offline/wav_writer.h"
 
 namespace demo3 {
 namespace {
@@ -23,8 +28,11 @@ class OfflineKeyboard : public Keyboard {
   bool key_waiting() override {
     bool frames_done = state_.stop_after_presents >= 0 && state_.presents >= state_.stop_after_presents;
     bool key_time = state_.key_at_ns >= 0 && state_.clock.now_ns() >= state_.key_at_ns;
-    if (frames_done || key_time) state_.trace.line("key");
-    return frames_done || key_time;
+    bool signalled = state_.stop_request != nullptr && state_.stop_request->load();
+    if (state_.time_cap_ns >= 0 && state_.clock.now_ns() >= state_.time_cap_ns) state_.time_cap_reached = true;
+    bool key = frames_done || key_time || signalled || state_.time_cap_reached;
+    if (key) state_.trace.line("key");
+    return key;
   }
 
  private:
@@ -45,36 +53,87 @@ class OfflineClock : public Clock {
   std::int64_t seed_;
 };
 
+// Virtual nanoseconds, with times beyond any show taken as never.
+std::int64_t virtual_ns(double seconds) { return seconds < 1e9 ? std::llround(seconds * 1e9) : -1; }
+
+std::vector<std::filesystem::path> output_paths(const CaptureOptions& options) {
+  std::vector<std::filesystem::path> paths;
+  for (const auto& path : {options.trace_path, options.wav_path, options.video_path}) {
+    if (!path.empty()) paths.emplace_back(path);
+  }
+  if (options.dump_frame > 0) {
+    std::string stem = "frame-" + std::to_string(options.dump_frame);
+    for (const char* extension : {".png", ".raw", ".pal"}) paths.push_back(options.dump_dir / (stem + extension));
+  }
+  return paths;
+}
+
+// Why the options cannot give a capture whose files are whole and leave the show's files alone.
+std::optional<std::string> options_refused(const CaptureOptions& options) {
+  if (auto refused = outputs_refused(options.directory, output_paths(options))) return refused;
+  PlayerSettings sound_format;
+  double wav_seconds = static_cast<double>(kWavMaxDataBytes) / (sound_format.sample_rate * sound_format.channels * 2);
+  // Room for the exit path's fades after the show is stopped.
+  double longest = std::floor(wav_seconds) - 60;
+  if (!options.wav_path.empty() && options.max_seconds > longest) {
+    return "a WAV file holds at most " + std::to_string(static_cast<long>(longest)) +
+           " s of this sound: give a shorter --max-time";
+  }
+  return std::nullopt;
+}
+
+std::string format_seconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", seconds);
+  return text;
+}
+
+int capture_failed(const std::string& message) {
+  std::cerr << "demo3-capture: " << message << "\n";
+  return 1;
+}
+
 }  // namespace
 
 int run_capture(const CaptureOptions& options, int show_argc) {
+  if (auto refused = options_refused(options)) return capture_failed(*refused);
   CaptureState state;
-  if (!options.trace_path.empty() && !state.trace.open(options.trace_path)) {
-    std::cerr << "demo3-capture: cannot create trace file " << options.trace_path << "\n";
-    return 1;
+  std::string error;
+  if (!options.trace_path.empty()) {
+    OutputFile* trace = state.outputs.add(options.trace_path, error);
+    if (trace == nullptr) return capture_failed(error);
+    if (!state.trace.open(trace->path().string())) {
+      return capture_failed("cannot create " + options.trace_path + ": " + state.trace.error());
+    }
   }
   std::int64_t seed = options.seed ? *options.seed : static_cast<std::int64_t>(std::time(nullptr));
   state.trace.line("seed " + std::to_string(seed));
   state.stop_after_presents = options.frames;
-  if (options.key_at_seconds >= 0) state.key_at_ns = std::llround(options.key_at_seconds * 1e9);
+  if (options.key_at_seconds >= 0) state.key_at_ns = virtual_ns(options.key_at_seconds);
+  state.time_cap_ns = virtual_ns(options.max_seconds);
+  state.stop_request = options.stop_request;
   state.dump_frame = options.dump_frame;
   state.dump_dir = options.dump_dir;
 
+  const OutputFile* wav = nullptr;
+  if (!options.wav_path.empty() && (wav = state.outputs.add(options.wav_path, error)) == nullptr) {
+    return capture_failed(error);
+  }
   std::unique_ptr<VideoFile> video;
   if (!options.video_path.empty()) {
+    OutputFile* video_output = state.outputs.add(options.video_path, error);
+    if (video_output == nullptr) return capture_failed(error);
     video = std::make_unique<VideoFile>();
     // The sound library always renders in its default format in a capture: there is no dialog.
     PlayerSettings sound_format;
-    std::string error;
-    if (!video->open(options.video_path, sound_format.sample_rate, sound_format.channels, error)) {
-      std::cerr << "demo3-capture: " << error << "\n";
-      return 1;
+    if (!video->open(video_output->path().string(), sound_format.sample_rate, sound_format.channels, error)) {
+      return capture_failed(options.video_path + ": " + error);
     }
     state.video = video.get();
   }
 
   OfflineDisplay display(state);
-  OfflineSoundLibrary sound(state, options.directory, options.wav_path);
+  OfflineSoundLibrary sound(state, options.directory, wav);
   Cp437Console console(STDOUT_FILENO, locale_is_utf8());
   OfflineKeyboard keyboard(state);
   OfflineClock clock(state, seed);
@@ -85,11 +144,24 @@ int run_capture(const CaptureOptions& options, int show_argc) {
   sound.MIDASclose();  // a failed run may leave the output open; the WAV is finished here
   std::string video_error;
   if (video && !video->close(state.clock.retrace_tick(), video_error) && state.failure.empty()) {
-    state.failure = video_error;
+    state.failure = options.video_path + ": " + video_error;
   }
+  if (!state.trace.close() && state.failure.empty()) {
+    state.failure = "cannot write " + options.trace_path + ": " + state.trace.error();
+  }
+  // The temporaries go with the state: no output appears when one of them failed.
   if (!state.failure.empty()) {
-    std::cerr << "demo3-capture: " << state.failure << "\n";
+    capture_failed(state.failure);
     return status == 0 ? 1 : status;
+  }
+  if (!state.outputs.commit_all(error)) return capture_failed(error);
+  if (state.time_cap_reached) {
+    status = capture_failed("the show had not ended after " + format_seconds(options.max_seconds) +
+                            " s of virtual time (--max-time); it was stopped as by a key");
+  }
+  if (options.dump_frame > 0 && state.presents < options.dump_frame) {
+    status = capture_failed("no frame " + std::to_string(options.dump_frame) + " to dump: the show presented " +
+                            std::to_string(state.presents));
   }
   return status;
 }

@@ -2,6 +2,7 @@
 // device, writing a trace, frame dumps, the music and a video on request.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -19,9 +20,14 @@ struct CaptureOptions {
   std::string wav_path;
   std::string video_path;  // container by extension: .mp4, .mkv, ...
   std::filesystem::path directory = ".";  // where the module and pictures are
+  // A show still running after this much virtual time is stopped as by a key, and the capture fails;
+  // a real module ends in a few minutes.
+  double max_seconds = 3600;
+  const std::atomic<bool>* stop_request = nullptr;  // when set, a key is waiting (a termination signal)
 };
 
-// Runs the show; answers its exit status. Console lines go to standard output.
+// Runs the show; answers its exit status. Console lines go to standard output, the capture's own
+// messages to standard error. The outputs appear under their names only once all are complete.
 int run_capture(const CaptureOptions& options, int show_argc = 1);
 
 }  // namespace demo3

@@ -1,11 +1,13 @@
 // What the offline layer's pieces share during one capture: the virtual clock, the trace, the
-// present count, the moment from which a key counts as waiting, and the video being written.
+// present count, what makes a key count as waiting, and the outputs being written.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "platform/offline/output_file.h"
 #include "platform/offline/trace.h"
 #include "platform/offline/virtual_clock.h"
 
@@ -20,8 +22,12 @@ struct CaptureState {
   bool presented_since_poll = true;  // the first poll follows no poll, so it does not advance
   long long stop_after_presents = -1;
   std::int64_t key_at_ns = -1;
+  std::int64_t time_cap_ns = -1;  // the show is stopped as by a key when it runs this long
+  bool time_cap_reached = false;
+  const std::atomic<bool>* stop_request = nullptr;  // a termination signal
   long long dump_frame = -1;
   std::filesystem::path dump_dir;
+  OutputFiles outputs;
   VideoFile* video = nullptr;  // when --video asked for one
   std::string failure;  // a capture output that could not be written
 };

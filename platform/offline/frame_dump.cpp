@@ -2,28 +2,18 @@
 
 #include <png.h>
 
-#include <cstdio>
-#include <fstream>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/common/vga_colour.h"
+#include "platform/offline/checked_file.h"
 
 namespace demo3 {
 namespace {
 
-bool write_bytes(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size, std::string& error) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  if (!out) {
-    error = "cannot write " + path.string();
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-bool write_png(const std::filesystem::path& path, const Frame& frame, const Palette& palette, std::string& error) {
+// Why the PNG could not be written, or nothing.
+std::optional<std::string> png_failure(const std::filesystem::path& path, const Frame& frame, const Palette& palette) {
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(kFrameSize) * 3);
   for (int i = 0; i < kFrameSize; ++i) {
     for (int c = 0; c < 3; ++c) rgb[static_cast<std::size_t>(i) * 3 + c] = vga_component_to_8bit(palette[frame[i] * 3 + c]);
@@ -33,21 +23,45 @@ bool write_png(const std::filesystem::path& path, const Frame& frame, const Pale
   image.width = kScreenWidth;
   image.height = kScreenHeight;
   image.format = PNG_FORMAT_RGB;
+  // libpng checks the file's flush and close itself.
   if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), kScreenWidth * 3, nullptr) == 0) {
-    error = "cannot write " + path.string() + ": " + image.message;
-    return false;
+    return std::string(image.message);
   }
-  return true;
+  return std::nullopt;
 }
 
-bool dump_frame(const std::filesystem::path& directory, long long frame_number, const Frame& frame,
-                const Palette& palette, std::string& error) {
+std::optional<std::string> bytes_failure(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size) {
+  CheckedFile file;
+  file.open(path.string());
+  file.write(data, size);
+  if (!file.close()) return file.error();
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool write_png(const std::filesystem::path& path, const Frame& frame, const Palette& palette, std::string& error) {
+  auto failure = png_failure(path, frame, palette);
+  if (failure) error = "cannot write " + path.string() + ": " + *failure;
+  return !failure;
+}
+
+bool dump_frame(OutputFiles& outputs, const std::filesystem::path& directory, long long frame_number,
+                const Frame& frame, const Palette& palette, std::string& error) {
   std::error_code ignored;
   std::filesystem::create_directories(directory, ignored);
   std::string stem = "frame-" + std::to_string(frame_number);
-  return write_png(directory / (stem + ".png"), frame, palette, error) &&
-         write_bytes(directory / (stem + ".raw"), frame.data(), frame.size(), error) &&
-         write_bytes(directory / (stem + ".pal"), palette.data(), palette.size(), error);
+  using Writer = std::function<std::optional<std::string>(const std::filesystem::path&)>;
+  auto output = [&](const char* extension, const Writer& write) {
+    OutputFile* file = outputs.add(directory / (stem + extension), error);
+    if (file == nullptr) return false;
+    auto failure = write(file->path());
+    if (failure) error = "cannot write " + file->target().string() + ": " + *failure;
+    return !failure;
+  };
+  return output(".png", [&](const auto& path) { return png_failure(path, frame, palette); }) &&
+         output(".raw", [&](const auto& path) { return bytes_failure(path, frame.data(), frame.size()); }) &&
+         output(".pal", [&](const auto& path) { return bytes_failure(path, palette.data(), palette.size()); });
 }
 
 }  // namespace demo3

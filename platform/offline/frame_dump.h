@@ -5,13 +5,15 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/offline/output_file.h"
 #include "platform/platform.h"
 
 namespace demo3 {
 
-// Writes frame-K.png, frame-K.raw and frame-K.pal into the directory; false with a reason on failure.
-bool dump_frame(const std::filesystem::path& directory, long long frame_number, const Frame& frame,
-                const Palette& palette, std::string& error);
+// Writes frame-K.png, frame-K.raw and frame-K.pal into the directory, each as one of the outputs;
+// false with a reason that names the file on failure.
+bool dump_frame(OutputFiles& outputs, const std::filesystem::path& directory, long long frame_number,
+                const Frame& frame, const Palette& palette, std::string& error);
 
 // The frame through its palette as an 8-bit RGB PNG.
 bool write_png(const std::filesystem::path& path, const Frame& frame, const Palette& palette, std::string& error);

@@ -11,12 +11,12 @@ namespace demo3 {
 // Renders the attached stream up to the frame at the virtual clock's time, never ahead of it.
 class OfflineSoundLibrary::LockstepOutput : public AudioOutput {
  public:
-  LockstepOutput(CaptureState& state, std::string wav_path) : state_(state), wav_path_(std::move(wav_path)) {}
+  LockstepOutput(CaptureState& state, const OutputFile* wav) : state_(state), wav_file_(wav) {}
 
   bool open(PlayerSettings& settings, std::string& error) override {
     settings_ = settings;
-    if (!wav_path_.empty() && !wav_.open(wav_path_, settings.sample_rate, settings.channels)) {
-      error = "cannot create " + wav_path_;
+    if (wav_file_ != nullptr && !wav_.open(wav_file_->path().string(), settings.sample_rate, settings.channels)) {
+      error = "cannot create " + wav_file_->target().string() + ": " + wav_.error();
       return false;
     }
     return true;
@@ -49,12 +49,14 @@ class OfflineSoundLibrary::LockstepOutput : public AudioOutput {
 
   void stop() override { catch_up(); }
   void close() override {
-    if (wav_.is_open() && !wav_.close()) state_.failure = "cannot write " + wav_path_;
+    if (wav_.is_open() && !wav_.close() && state_.failure.empty()) {
+      state_.failure = "cannot write " + wav_file_->target().string() + ": " + wav_.error();
+    }
   }
 
  private:
   CaptureState& state_;
-  std::string wav_path_;
+  const OutputFile* wav_file_;
   WavWriter wav_;
   PlayerSettings settings_;
   MusicStream* stream_ = nullptr;
@@ -62,11 +64,11 @@ class OfflineSoundLibrary::LockstepOutput : public AudioOutput {
   std::vector<std::int16_t> buffer_;
 };
 
-OfflineSoundLibrary::OfflineSoundLibrary(CaptureState& state, std::filesystem::path directory, std::string wav_path)
-    : ModuleSoundLibrary(std::move(directory)), state_(state), wav_path_(std::move(wav_path)) {}
+OfflineSoundLibrary::OfflineSoundLibrary(CaptureState& state, std::filesystem::path directory, const OutputFile* wav)
+    : ModuleSoundLibrary(std::move(directory)), state_(state), wav_(wav) {}
 
 bool OfflineSoundLibrary::MIDASdetectSoundCard() {
-  auto output = std::make_unique<LockstepOutput>(state_, wav_path_);
+  auto output = std::make_unique<LockstepOutput>(state_, wav_);
   lockstep_ = output.get();
   choose_output(std::move(output));
   return true;

@@ -3,17 +3,17 @@
 // the video.
 #pragma once
 
-#include <string>
-
 #include "platform/common/module_sound_library.h"
 #include "platform/offline/capture_state.h"
+#include "platform/offline/output_file.h"
 #include "platform/offline/wav_writer.h"
 
 namespace demo3 {
 
 class OfflineSoundLibrary : public ModuleSoundLibrary {
  public:
-  OfflineSoundLibrary(CaptureState& state, std::filesystem::path directory, std::string wav_path);
+  // The WAV, when there is one, is written to `wav`'s path.
+  OfflineSoundLibrary(CaptureState& state, std::filesystem::path directory, const OutputFile* wav);
 
   bool MIDASdetectSoundCard() override;
   // There is no terminal to ask in a capture: the dialog settles on the defaults.
@@ -29,7 +29,7 @@ class OfflineSoundLibrary : public ModuleSoundLibrary {
  private:
   class LockstepOutput;
   CaptureState& state_;
-  std::string wav_path_;
+  const OutputFile* wav_;
   LockstepOutput* lockstep_ = nullptr;  // owned by the base
 };
 

@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <cstdio>
+
 namespace demo3 {
 
 std::string crc32_hex(const std::uint8_t* data, std::size_t size) {
@@ -11,19 +13,10 @@ std::string crc32_hex(const std::uint8_t* data, std::size_t size) {
   return text;
 }
 
-Trace::~Trace() {
-  if (file_ != nullptr) std::fclose(file_);
-}
-
-bool Trace::open(const std::string& path) {
-  file_ = std::fopen(path.c_str(), "wb");
-  return file_ != nullptr;
-}
-
 void Trace::line(std::string_view text) {
-  if (file_ == nullptr) return;
-  std::fwrite(text.data(), 1, text.size(), file_);
-  std::fputc('\n', file_);
+  if (!file_.is_open()) return;
+  file_.write(text.data(), text.size());
+  file_.write("\n", 1);
 }
 
 }  // namespace demo3

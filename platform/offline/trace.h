@@ -3,10 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "platform/offline/checked_file.h"
 #include "platform/platform.h"
 
 namespace demo3 {
@@ -16,16 +16,15 @@ std::string crc32_hex(const std::uint8_t* data, std::size_t size);
 
 class Trace {
  public:
-  Trace() = default;
-  Trace(const Trace&) = delete;
-  Trace& operator=(const Trace&) = delete;
-  ~Trace();
   // False when the file cannot be created.
-  bool open(const std::string& path);
+  bool open(const std::string& path) { return file_.open(path); }
   void line(std::string_view text);
+  // False when a line failed to reach the file; error() says why.
+  bool close() { return file_.close(); }
+  std::string error() const { return file_.error(); }
 
  private:
-  std::FILE* file_ = nullptr;
+  CheckedFile file_;
 };
 
 }  // namespace demo3

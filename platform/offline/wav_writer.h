@@ -2,29 +2,36 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
+
+#include "platform/offline/checked_file.h"
 
 namespace demo3 {
 
+// The most sound bytes a WAV header can state: its RIFF size, 36 bytes more, is 32 bits.
+inline constexpr std::uint32_t kWavMaxDataBytes = 0xFFFFFFFFu - 36;
+
 class WavWriter {
  public:
-  WavWriter() = default;
-  WavWriter(const WavWriter&) = delete;
-  WavWriter& operator=(const WavWriter&) = delete;
-  ~WavWriter() { close(); }
+  explicit WavWriter(std::uint32_t max_data_bytes = kWavMaxDataBytes) : max_data_bytes_(max_data_bytes) {}
 
   bool open(const std::string& path, int sample_rate, int channels);
-  bool is_open() const { return file_ != nullptr; }
+  bool is_open() const { return file_.is_open(); }
+  // Sound past what the header can state is left out, and close() then fails.
   void write(const std::int16_t* interleaved, std::size_t frames);
-  // False when anything failed to reach the file.
+  // False when anything failed to reach the file; error() says why.
   bool close();
+  std::string error() const;
 
  private:
-  std::FILE* file_ = nullptr;
+  void write_header(std::uint32_t data_bytes);
+
+  CheckedFile file_;
+  std::uint32_t max_data_bytes_;
+  int sample_rate_ = 48000;
   int channels_ = 2;
   std::uint32_t data_bytes_ = 0;
-  bool ok_ = true;
+  bool full_ = false;
 };
 
 }  // namespace demo3

@@ -1,0 +1,44 @@
+#include "platform/offline/checked_file.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace demo3 {
+
+CheckedFile::~CheckedFile() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+bool CheckedFile::open(const std::string& path) {
+  errno_ = 0;
+  file_ = std::fopen(path.c_str(), "wb");
+  if (file_ == nullptr) failed();
+  return file_ != nullptr;
+}
+
+void CheckedFile::write(const void* data, std::size_t size) {
+  if (file_ == nullptr || errno_ != 0) return;
+  if (std::fwrite(data, 1, size, file_) != size) failed();
+}
+
+void CheckedFile::seek(long offset) {
+  if (file_ == nullptr || errno_ != 0) return;
+  if (std::fseek(file_, offset, SEEK_SET) != 0) failed();
+}
+
+bool CheckedFile::close() {
+  if (file_ == nullptr) return errno_ == 0;
+  if ((std::fflush(file_) != 0 || std::ferror(file_) != 0) && errno_ == 0) failed();
+  if (std::fclose(file_) != 0 && errno_ == 0) failed();
+  file_ = nullptr;
+  return errno_ == 0;
+}
+
+std::string CheckedFile::error() const { return std::strerror(errno_); }
+
+void CheckedFile::failed() {
+  // Some failures (a short write) leave errno at 0; say something all the same.
+  errno_ = errno != 0 ? errno : EIO;
+}
+
+}  // namespace demo3

@@ -1,0 +1,41 @@
+#include "platform/offline/show_inputs.h"
+
+#include "platform/common/directory_files.h"
+
+namespace demo3 {
+namespace {
+
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ignored;
+  return std::filesystem::equivalent(a, b, ignored);
+}
+
+// The output is the input, or a name in the show's directory that the show would take for it.
+bool overwrites(const std::filesystem::path& output, const std::filesystem::path& show_directory,
+                std::string_view input) {
+  auto found = find_file_ignoring_case(show_directory, input);
+  if (found && same_file(output, *found)) return true;
+  auto parent = output.parent_path().empty() ? std::filesystem::path(".") : output.parent_path();
+  return equal_ignoring_case(output.filename().string(), input) && same_file(parent, show_directory);
+}
+
+}  // namespace
+
+std::optional<std::string> outputs_refused(const std::filesystem::path& show_directory,
+                                           const std::vector<std::filesystem::path>& outputs) {
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    for (std::string_view input : kShowInputs) {
+      if (overwrites(outputs[i], show_directory, input)) {
+        return "will not write " + outputs[i].string() + ": it is the show's " + std::string(input);
+      }
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      if (outputs[i] == outputs[j] || same_file(outputs[i], outputs[j])) {
+        return "will not write " + outputs[i].string() + " twice: " + outputs[j].string() + " names it too";
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace demo3
