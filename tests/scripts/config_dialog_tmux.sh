@@ -103,6 +103,20 @@ tmux_ send-keys C-c
 [ "$(pane_text)" = "User exit! - ZEV" ] || fail "after Ctrl+C the terminal shows: $(pane_text)"
 expect_terminal_given_back
 
+# A hang-up is a key too; Ctrl+\ (SIGQUIT) quits at once. Either way the terminal is given back.
+run_in_pane "$run_dir"
+wait_for_pane "Esc: leave"
+kill -HUP "$(cat "$work/pid")"
+[ "$(wait_for_status)" = "1" ] || fail "SIGHUP gave status $(cat "$work/status")"
+[ "$(pane_text)" = "User exit! - ZEV" ] || fail "after SIGHUP the terminal shows: $(pane_text)"
+expect_terminal_given_back
+
+run_in_pane "$run_dir"
+wait_for_pane "Esc: leave"
+tmux_ send-keys 'C-\'
+[ "$(wait_for_status)" = "131" ] || fail "Ctrl+\\ gave status $(cat "$work/status")"
+expect_terminal_given_back
+
 # A second signal ends the program at once, the terminal given back all the same.
 run_in_pane "$run_dir"
 wait_for_pane "Esc: leave"
