@@ -22,7 +22,6 @@ demo3::Bitmap title_bitmap() {
   for (std::size_t i = 0; i < bitmap.pixels.size(); ++i) {
     bitmap.pixels[i] = static_cast<std::uint8_t>(i / 7 % 3 == 0 ? 0 : i);
   }
-  bitmap.save.resize(bitmap.pixels.size());
   return bitmap;
 }
 

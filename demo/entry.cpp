@@ -4,75 +4,78 @@
 
 #include <memory>
 #include <new>
+#include <string_view>
 
 #include "demo/demo3.h"
+#include "demo/timeline.h"
 #include "display/frame_buffer.h"
 #include "display/palettes.h"
+#include "display/program_end.h"
 #include "effects/plasma.h"
 #include "effects/starfield.h"
 #include "image/bitmaps.h"
-#include "image/credits.h"
+#include "image/font_strip.h"
 #include "image/pcx.h"
-#include "music/sound_system.h"
 
 namespace demo3 {
 namespace {
 
+void print_line(Console& console, std::string_view text) {
+  console.write(text);
+  console.write("\n");
+}
+
 // Start-up steps 6 to 19: the display, tables, palettes and pictures, behind a black screen.
-void prepare_show(Demo& demo) {
-  print_line(demo, "ReadY!...");
-  SetMode(demo, kGraphicsMode);
-  init_plasma(demo.plasma1);
+void prepare_show(Platform& platform, Show& show) {
+  print_line(platform.console, "ReadY!...");
+  SetMode(platform.display, kGraphicsMode);
+  init_plasma(show.plasma1);
 
-  demo.black_pal.fill(0);
-  demo.grey_pal.fill(15);
-  setpal(demo, demo.black_pal);
-  genpal(demo.ramp_pal);
-  setpal(demo, demo.ramp_pal);
+  show.black_pal.fill(0);
+  show.grey_pal.fill(15);
+  setpal(platform.display, show.black_pal);
+  genpal(show.ramp_pal);
+  setpal(platform.display, show.ramp_pal);
 
-  loadpcx(demo, "KIVI.PCX", demo.doublebuffer);
-  cut_bitmaps(demo);
-  loadpcx(demo, "ERROR.pcx", demo.ripple_texture);
-  loadpal(demo, "ERROR.pcx", demo.ripple_texture_pal);
-  loadpcx(demo, "EARTH.PCX", demo.earth_image);
-  loadpal(demo, "EARTH.PCX", demo.earth_pal);
+  // The bitmap sheet and later the font picture are decoded into the frame and cut out of it.
+  loadpcx(platform.files, "KIVI.PCX", show.doublebuffer);
+  cut_bitmaps(show.doublebuffer, show.bitmaps);
+  loadpcx(platform.files, "ERROR.pcx", show.ripple_texture);
+  loadpal(platform.files, "ERROR.pcx", show.ripple_texture_pal);
+  loadpcx(platform.files, "EARTH.PCX", show.earth_image);
+  loadpal(platform.files, "EARTH.PCX", show.earth_pal);
 
-  demo.water.cur_ripple_buffer = 0;
-  build_wave_tables(demo.waves);
-  place_stars(demo.stars, demo.random);
-  demo.row_flags.fill(0);
-  demo.picture_state = 1;
-  build_font_strip(demo);
+  show.water.cur_ripple_buffer = 0;
+  build_wave_tables(show.waves);
+  place_stars(show.stars, show.random);
+  show.row_flags.fill(0);
+  show.picture_state = PictureState::second_due;
+  build_font_strip(platform.files, show.doublebuffer, show.fontmap);
   // Never shown, but it moves the plasma's phases on once before the first presented frame.
-  make_plasma(demo.plasma1, demo.doublebuffer);
+  make_plasma(show.plasma1, show.doublebuffer);
 }
 
 void exit_path(Demo& demo) {
   // The volume never reaches 0 here: stopping the module ends the sound.
   for (int volume = 63; volume >= 1; --volume) {
     demo.platform.clock.wait_ms(20);
-    demo.platform.sound.MIDASsetMusicVolume(demo.music.playHandle, volume);
+    demo.music.set_volume(volume);
   }
-  fadetoblack(demo, demo.ramp_pal);
-  SetMode(demo, kTextMode);
-  sound_system_deinit(demo);
-  print_line(demo, "!@#$%^&*()_+...ENd");
+  fadetoblack(demo.platform.display, demo.show.ramp_pal);
+  SetMode(demo.platform.display, kTextMode);
+  demo.music.sound_system_deinit();
+  print_line(demo.platform.console, "!@#$%^&*()_+...ENd");
+}
+
+// A failure's message on the screen it names, then the sound closed if it was started.
+int end_after_failure(Demo& demo, const ProgramEnd& end) {
+  if (end.screen == MessageScreen::text_mode) SetMode(demo.platform.display, kTextMode);
+  demo.platform.console.write(end.message);
+  if (demo.music.needs_close()) demo.platform.sound.MIDASclose();
+  return end.status;
 }
 
 }  // namespace
-
-void print(Demo& demo, std::string_view text) { demo.platform.console.write(text); }
-
-void print_line(Demo& demo, std::string_view text) {
-  demo.platform.console.write(text);
-  demo.platform.console.write("\n");
-}
-
-void fail(Demo& demo, std::string_view message) {
-  print(demo, message);
-  if (demo.music.started) demo.platform.sound.MIDASclose();
-  throw ProgramEnd{1};
-}
 
 int run_demo(Platform& platform, int argc) {
   std::unique_ptr<Demo> owned;
@@ -85,15 +88,15 @@ int run_demo(Platform& platform, int argc) {
   Demo& demo = *owned;
   try {
     // The loop state starts at its declared values; the frame starts cleared.
-    clear(demo.doublebuffer);
-    demo.random.seed(static_cast<unsigned>(platform.clock.calendar_time()));
-    if (sound_system_init(demo, argc) != 0) return 1;
-    prepare_show(demo);
+    clear(demo.show.doublebuffer);
+    demo.show.random.seed(static_cast<unsigned>(platform.clock.calendar_time()));
+    if (demo.music.sound_system_init(platform.display, argc) != 0) return 1;
+    prepare_show(platform, demo.show);
     run_timeline(demo);
     exit_path(demo);
     return 0;
   } catch (const ProgramEnd& end) {
-    return end.status;
+    return end_after_failure(demo, end);
   }
 }
 

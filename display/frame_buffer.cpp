@@ -1,24 +1,23 @@
 // The display operations: the show draws into one off-screen frame and hands it to the device whole.
 #include "display/frame_buffer.h"
 
-#include "demo/demo3.h"
-#include "demo/entry.h"
+#include "display/program_end.h"
 
 namespace demo3 {
 
 void clear(Frame& picture) { picture.fill(0); }
 
-void SetMode(Demo& demo, int mode) {
-  if (!demo.platform.display.set_mode(mode)) {
+void SetMode(DisplayDevice& display, int mode) {
+  if (!display.set_mode(mode)) {
     // The adapter this was written for always had the mode; a desktop may have no display at all.
-    fail(demo, "Cannot open the 320x200 display: " + demo.platform.display.error() + "\n");
+    throw ProgramEnd(1, "Cannot open the 320x200 display: " + display.error() + "\n");
   }
 }
 
-void setpal(Demo& demo, const Palette& palette) { demo.platform.display.set_palette(palette); }
+void setpal(DisplayDevice& display, const Palette& palette) { display.set_palette(palette); }
 
-void waitsync(Demo& demo) { demo.platform.display.wait_retrace(); }
+void waitsync(DisplayDevice& display) { display.wait_retrace(); }
 
-void present_frame(Demo& demo) { demo.platform.display.present(demo.doublebuffer); }
+void present_frame(DisplayDevice& display, const Frame& doublebuffer) { display.present(doublebuffer); }
 
 }  // namespace demo3

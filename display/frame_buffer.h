@@ -5,13 +5,12 @@
 
 namespace demo3 {
 
-struct Demo;
-
 void clear(Frame& picture);
-// Switches the video mode. A graphics mode that cannot be had ends the program (status 1).
-void SetMode(Demo& demo, int mode);
-void setpal(Demo& demo, const Palette& palette);
-void waitsync(Demo& demo);
-void present_frame(Demo& demo);
+// Switches the video mode. A graphics mode that cannot be had ends the program (status 1); text
+// mode can always be had.
+void SetMode(DisplayDevice& display, int mode);
+void setpal(DisplayDevice& display, const Palette& palette);
+void waitsync(DisplayDevice& display);
+void present_frame(DisplayDevice& display, const Frame& doublebuffer);
 
 }  // namespace demo3

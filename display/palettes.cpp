@@ -2,7 +2,6 @@
 // always reach their target from any 6-bit start.
 #include "display/palettes.h"
 
-#include "demo/demo3.h"
 #include "display/frame_buffer.h"
 
 namespace demo3 {
@@ -23,29 +22,30 @@ void genpal(Palette& palette) {
   }
 }
 
-void fadetoblack(Demo& demo, const Palette& from) {
-  demo.fade_pal = from;
+// Each fade works on its own copy, fade_pal, which holds the palette last shown.
+void fadetoblack(DisplayDevice& display, const Palette& from) {
+  Palette fade_pal = from;
   for (int step = 0; step < kFadeSteps; ++step) {
-    for (auto& component : demo.fade_pal) {
+    for (auto& component : fade_pal) {
       if (component != 0) --component;
     }
-    waitsync(demo);
-    setpal(demo, demo.fade_pal);
+    waitsync(display);
+    setpal(display, fade_pal);
   }
 }
 
-void fadetopalette(Demo& demo, const Palette& from, const Palette& to) {
-  demo.fade_pal = from;
+void fadetopalette(DisplayDevice& display, const Frame& doublebuffer, const Palette& from, const Palette& to) {
+  Palette fade_pal = from;
   for (int step = 0; step < kFadeSteps; ++step) {
     for (int i = 0; i < kPaletteSize; ++i) {
-      if (demo.fade_pal[i] > to[i]) {
-        --demo.fade_pal[i];
-      } else if (demo.fade_pal[i] < to[i]) {
-        ++demo.fade_pal[i];
+      if (fade_pal[i] > to[i]) {
+        --fade_pal[i];
+      } else if (fade_pal[i] < to[i]) {
+        ++fade_pal[i];
       }
     }
-    setpal(demo, demo.fade_pal);
-    present_frame(demo);
+    setpal(display, fade_pal);
+    present_frame(display, doublebuffer);
   }
 }
 

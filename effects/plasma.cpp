@@ -1,13 +1,10 @@
-// The plasma of positions 0 to 2: six cosine and sine tables summed per pixel, the row number
-// subtracted, seen through the ramp palette with one title bitmap added over it.
+// The plasma: six cosine and sine tables summed per pixel, the row number subtracted, the phases
+// moved on after each frame.
 #include "effects/plasma.h"
 
 #include <cmath>
 #include <cstddef>
 
-#include "demo/demo3.h"
-#include "display/frame_buffer.h"
-#include "image/bitmaps.h"
 
 namespace demo3 {
 namespace {
@@ -107,14 +104,6 @@ void make_plasma(Plasma& plasma, Frame& frame) {
   for (std::size_t t = 0; t < plasma.phase.size(); ++t) {
     plasma.phase[t] = static_cast<std::uint8_t>(plasma.phase[t] + kPhaseSteps[t]);
   }
-}
-
-void plasma_scene(Demo& demo) {
-  // The title of positions 0, 1 and 2.
-  static constexpr Bitmap Demo::*kTitles[] = {&Demo::presents, &Demo::assembly, &Demo::makers};
-  make_plasma(demo.plasma1, demo.doublebuffer);
-  bdraw_special(demo.*kTitles[demo.music.position], demo.doublebuffer);
-  present_frame(demo);
 }
 
 }  // namespace demo3

@@ -8,8 +8,6 @@
 
 namespace demo3 {
 
-struct Demo;
-
 struct Plasma {
   std::array<std::array<float, 256>, 6> table{};
   std::array<std::uint8_t, 6> phase{};
@@ -18,7 +16,5 @@ struct Plasma {
 void init_plasma(Plasma& plasma);
 // Renders one frame into every pixel of the frame, then advances the phases.
 void make_plasma(Plasma& plasma, Frame& frame);
-// One pass of positions 0, 1 and 2: plasma, the position's title bitmap, present.
-void plasma_scene(Demo& demo);
 
 }  // namespace demo3

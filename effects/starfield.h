@@ -1,5 +1,5 @@
-// The starfield of positions 12 to 19: 500 stars flying along the viewing axis, each erasing its own
-// pixel before it moves, first over the last water frame, then over the earth picture.
+// The starfield: 500 stars flying along the viewing axis, each erasing its own pixel before it
+// moves; a pass says what an erase writes back, how far the stars move and where they may show.
 #pragma once
 
 #include <array>
@@ -9,7 +9,6 @@
 
 namespace demo3 {
 
-struct Demo;
 class Random;
 
 struct Star {
@@ -33,7 +32,5 @@ void randomize_star(Star& star, Random& random);
 void place_stars(Stars& stars, Random& random);
 // Erase, move, respawn and draw each star in index order.
 void star_pass(Stars& stars, Random& random, Frame& frame, const StarPass& pass);
-// One frame of positions 12 to 19, chosen by demo.music.position.
-void starfield_scene(Demo& demo);
 
 }  // namespace demo3

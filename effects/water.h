@@ -1,5 +1,5 @@
-// The water of positions 3 to 11: two integer height fields stepped with a damped wave rule, the
-// picture below shaded by the surface's slope, random drops and one drop moving along a path.
+// The water: two integer height fields stepped with a damped wave rule, the picture below shaded by
+// the surface's slope, the border blanked, and the drops that disturb the surface.
 #pragma once
 
 #include <array>
@@ -9,7 +9,6 @@
 
 namespace demo3 {
 
-struct Demo;
 class Random;
 
 struct Water {
@@ -23,9 +22,5 @@ void water_render(const Water& water, const Frame& texture, Frame& frame);
 void mustaa_reunat(Frame& frame);
 void generate_a_drop(Water& water, int x, int y, std::int32_t value);
 void generate_a_random_drop(Water& water, Random& random);
-
-enum class LoopEntry;
-// One pass of positions 3 to 11; answers where the loop goes on.
-LoopEntry water_scene(Demo& demo);
 
 }  // namespace demo3

@@ -5,36 +5,33 @@
 #include <cstddef>
 #include <new>
 
-#include "demo/demo3.h"
-#include "demo/entry.h"
+#include "display/program_end.h"
 
 namespace demo3 {
 namespace {
 
-// Visits every pixel row by row; where the bitmap is opaque, the frame pixel goes to save and the blend
-// of it with the bitmap's value takes its place. Transparent pixels are written back unchanged, so the
-// loop needs no branch.
+// Visits every pixel row by row; where the bitmap is opaque, the blend of the frame pixel with the
+// bitmap's value takes its place. Transparent pixels are written back unchanged, so the loop needs no
+// branch.
 template <typename Blend>
-void draw_opaque(Bitmap& bitmap, Frame& frame, Blend blend) {
+void draw_opaque(const Bitmap& bitmap, Frame& frame, Blend blend) {
   // Held in locals: a byte store could otherwise alias the record's fields and stop vectorisation.
   const std::size_t width = static_cast<std::size_t>(bitmap.width);
   const int height = bitmap.height;
   for (int j = 0; j < height; ++j) {
     const std::uint8_t* pixels = &bitmap.pixels[j * width];
-    std::uint8_t* save = &bitmap.save[j * width];
     std::uint8_t* below = &frame[static_cast<std::size_t>(bitmap.y + j) * kScreenWidth + bitmap.x];
     for (std::size_t i = 0; i < width; ++i) {
       const std::uint8_t v = pixels[i];
       const std::uint8_t old = below[i];
       const auto opaque = static_cast<std::uint8_t>(v != 0 ? 0xFF : 0);
-      save[i] = static_cast<std::uint8_t>((old & opaque) | (save[i] & ~opaque));
       below[i] = static_cast<std::uint8_t>((blend(old, v) & opaque) | (old & ~opaque));
     }
   }
 }
 
 struct Cut {
-  Bitmap Demo::*bitmap;
+  Bitmap Bitmaps::*bitmap;
   int width;
   int height;
   int sheet_row;
@@ -45,28 +42,25 @@ struct Cut {
 // Every bitmap starts at column 1 of the sheet; its column 0 and row 0 are never used.
 constexpr int kSheetColumn = 1;
 constexpr Cut kCuts[] = {
-    {&Demo::presents, 208, 51, 39, 50, 100},
-    {&Demo::makers, 215, 37, 1, 52, 100},
-    {&Demo::assembly, 285, 16, 92, 17, 100},
-    {&Demo::pitihan, 241, 25, 110, 2, 2},
+    {&Bitmaps::presents, 208, 51, 39, 50, 100},
+    {&Bitmaps::makers, 215, 37, 1, 52, 100},
+    {&Bitmaps::assembly, 285, 16, 92, 17, 100},
+    {&Bitmaps::pitihan, 241, 25, 110, 2, 2},
 };
 
 }  // namespace
 
-void bload(Demo& demo, Bitmap& bitmap, int x, int y, float fx, float fy, int width, int height,
-           const std::uint8_t* source, int source_column, int source_row, int source_row_length) {
+void bload(Bitmap& bitmap, int x, int y, int width, int height, const std::uint8_t* source, int source_column,
+           int source_row, int source_row_length) {
   bitmap.x = x;
   bitmap.y = y;
   bitmap.width = width;
   bitmap.height = height;
-  bitmap.fx = fx;
-  bitmap.fy = fy;
   const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   try {
     bitmap.pixels.resize(size);
-    bitmap.save.resize(size);
   } catch (const std::bad_alloc&) {
-    fail(demo, "Ei tarpeeksi muistia bitmap-puskureille!\n");
+    throw ProgramEnd(1, "Ei tarpeeksi muistia bitmap-puskureille!\n");
   }
   for (int j = 0; j < height; ++j) {
     const std::uint8_t* from =
@@ -75,22 +69,22 @@ void bload(Demo& demo, Bitmap& bitmap, int x, int y, float fx, float fy, int wid
   }
 }
 
-void bdraw_special(Bitmap& bitmap, Frame& frame) {
+void bdraw_special(const Bitmap& bitmap, Frame& frame) {
   draw_opaque(bitmap, frame,
               [](std::uint8_t below, std::uint8_t v) { return static_cast<std::uint8_t>(below + v); });
 }
 
-void bdraw(Bitmap& bitmap, Frame& frame) {
+void bdraw(const Bitmap& bitmap, Frame& frame) {
   // The pixel taken as a signed byte, halved toward zero: 255 (-1) gives 0, 129 (-127) gives 193.
   draw_opaque(bitmap, frame, [](std::uint8_t, std::uint8_t v) {
     return static_cast<std::uint8_t>(static_cast<std::int8_t>(v) / 2);
   });
 }
 
-void cut_bitmaps(Demo& demo) {
+void cut_bitmaps(const Frame& sheet, Bitmaps& bitmaps) {
   for (const Cut& cut : kCuts) {
-    bload(demo, demo.*cut.bitmap, cut.x, cut.y, 0.0F, 0.0F, cut.width, cut.height, demo.doublebuffer.data(),
-          kSheetColumn, cut.sheet_row, kScreenWidth);
+    bload(bitmaps.*cut.bitmap, cut.x, cut.y, cut.width, cut.height, sheet.data(), kSheetColumn, cut.sheet_row,
+          kScreenWidth);
   }
 }
 

@@ -9,27 +9,30 @@
 
 namespace demo3 {
 
-struct Demo;
-
 struct Bitmap {
   std::vector<std::uint8_t> pixels;  // width * height palette indices; 0 is transparent
-  std::vector<std::uint8_t> save;    // receives each frame pixel that a draw covers
   std::int32_t x = 0;
   std::int32_t y = 0;
   std::int32_t width = 0;
   std::int32_t height = 0;
-  float fx = 0.0F;
-  float fy = 0.0F;
+};
+
+// The four bitmaps of the sheet "KIVI.PCX".
+struct Bitmaps {
+  Bitmap presents;  // title of position 0
+  Bitmap makers;    // title of position 2
+  Bitmap assembly;  // title of position 1, and half-value over the third picture
+  Bitmap pitihan;   // the logo over the last starfield and the third picture
 };
 
 // Fills the record and cuts its pixels out of the source picture; a failed allocation ends the program.
-void bload(Demo& demo, Bitmap& bitmap, int x, int y, float fx, float fy, int width, int height,
-           const std::uint8_t* source, int source_column, int source_row, int source_row_length);
+void bload(Bitmap& bitmap, int x, int y, int width, int height, const std::uint8_t* source, int source_column,
+           int source_row, int source_row_length);
 // The caller keeps the bitmap inside the frame: neither draw clips.
-void bdraw_special(Bitmap& bitmap, Frame& frame);
-void bdraw(Bitmap& bitmap, Frame& frame);
+void bdraw_special(const Bitmap& bitmap, Frame& frame);
+void bdraw(const Bitmap& bitmap, Frame& frame);
 
-// Start-up: cuts presents, makers, assembly and pitihan out of the sheet in doublebuffer.
-void cut_bitmaps(Demo& demo);
+// Start-up: cuts presents, makers, assembly and pitihan out of the sheet.
+void cut_bitmaps(const Frame& sheet, Bitmaps& bitmaps);
 
 }  // namespace demo3

@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "demo/demo3.h"
-#include "demo/entry.h"
-#include "display/frame_buffer.h"
+#include "display/program_end.h"
 
 namespace demo3 {
 namespace {
@@ -65,17 +63,17 @@ void decode_pcx_palette(std::span<const std::uint8_t> file, Palette& palette) {
   }
 }
 
-void loadpcx(Demo& demo, std::string_view file_name, Frame& picture) {
-  const auto file = demo.platform.files.read_file(file_name);
-  if (!file) fail(demo, "O-ou: Tiedostoa ei l\x94ydy!\n");
+void loadpcx(FileSystem& files, std::string_view file_name, Frame& picture) {
+  const auto file = files.read_file(file_name);
+  if (!file) throw ProgramEnd(1, "O-ou: Tiedostoa ei l\x94ydy!\n");
   decode_pcx_pixels(*file, picture);
 }
 
-void loadpal(Demo& demo, std::string_view file_name, Palette& palette) {
-  const auto file = demo.platform.files.read_file(file_name);
+void loadpal(FileSystem& files, std::string_view file_name, Palette& palette) {
+  const auto file = files.read_file(file_name);
   if (!file) {
-    SetMode(demo, kTextMode);
-    fail(demo, "Virhe PCX-tiedoston palettia luettaessa: Tiedostoa ei l\x94ydy! - Voi voi!\n");
+    throw ProgramEnd(1, "Virhe PCX-tiedoston palettia luettaessa: Tiedostoa ei l\x94ydy! - Voi voi!\n",
+                     MessageScreen::text_mode);
   }
   decode_pcx_palette(*file, palette);
 }

@@ -2,77 +2,77 @@
 // module, the per-frame status poll, shutdown, and the error exit they share.
 #include "music/sound_system.h"
 
-#include "demo/demo3.h"
-#include "demo/entry.h"
+#include <string>
+
 #include "display/frame_buffer.h"
+#include "display/program_end.h"
 
 namespace demo3 {
 
-int sound_system_init(Demo& demo, int argc) {
-  SoundLibrary& midas = demo.platform.sound;
-  midas.MIDASstartup();
-  demo.music.started = true;
+void Music::print_line(std::string_view text) {
+  console_.write(text);
+  console_.write("\n");
+}
 
-  bool chosen = argc <= 1 && midas.MIDASdetectSoundCard();
-  if (!chosen && !midas.MIDASconfig()) {
-    if (midas.MIDASgetLastError() != 0) MIDASerror(demo);
-    print_line(demo, "User exit! - ZEV");
+int Music::sound_system_init(DisplayDevice& display, int argc) {
+  midas_.MIDASstartup();
+  needs_close_ = true;
+
+  bool chosen = argc <= 1 && midas_.MIDASdetectSoundCard();
+  if (!chosen && !midas_.MIDASconfig()) {
+    if (midas_.MIDASgetLastError() != 0) MIDASerror();
+    print_line("User exit! - ZEV");
     // Nothing was opened yet, so there is nothing to close.
-    demo.music.started = false;
+    needs_close_ = false;
     return 1;
   }
 
-  SetMode(demo, kTextMode);
-  if (midas.MIDASgetDisplayRefreshRate() == 0) {
-    print(demo, "Warning: This is Dos-mode demo... Looks bad under Windows\n");
+  SetMode(display, kTextMode);
+  if (midas_.MIDASgetDisplayRefreshRate() == 0) {
+    console_.write("Warning: This is Dos-mode demo... Looks bad under Windows\n");
   }
-  print_line(demo, "Initializing: Grumbling Ravens Underground Music Broadcast Lounge (G.R.U.M.B.L)");
-  if (!midas.MIDASinit()) MIDASerror(demo);
-  print_line(demo, "G.R.U.M.B.L loaded.");
-  if (!midas.MIDASstartBackgroundPlay(0)) MIDASerror(demo);
-  print_line(demo, "Backgroundplay inited.");
-  if (!midas.MIDASopenChannels(17)) MIDASerror(demo);
-  print_line(demo, "Channels loaded.");
-  print_line(demo, "Loading: G.R.U.M.B.L Music");
-  if (!midas.MIDASloadModule(moduleName)) MIDASerror(demo);
-  print_line(demo, "Mu6 loaded.");
-  print_line(demo, "Setting refreshrate!");
-  print_line(demo, "Soitan musiikkia!");
-  demo.music.playHandle = midas.MIDASplayModule(true);
-  if (demo.music.playHandle == 0) MIDASerror(demo);
+  print_line("Initializing: Grumbling Ravens Underground Music Broadcast Lounge (G.R.U.M.B.L)");
+  if (!midas_.MIDASinit()) MIDASerror();
+  print_line("G.R.U.M.B.L loaded.");
+  if (!midas_.MIDASstartBackgroundPlay(0)) MIDASerror();
+  print_line("Backgroundplay inited.");
+  if (!midas_.MIDASopenChannels(17)) MIDASerror();
+  print_line("Channels loaded.");
+  print_line("Loading: G.R.U.M.B.L Music");
+  if (!midas_.MIDASloadModule(kModuleName)) MIDASerror();
+  print_line("Mu6 loaded.");
+  print_line("Setting refreshrate!");
+  print_line("Soitan musiikkia!");
+  play_handle_ = midas_.MIDASplayModule(true);
+  if (play_handle_ == 0) MIDASerror();
   return 0;
 }
 
-void update_info(Demo& demo) {
-  // A failed poll leaves the record, and so the fields, as they were.
-  demo.platform.sound.MIDASgetPlayStatus(demo.music.playHandle, demo.music.status);
-  demo.music.position = demo.music.status.position;
-  demo.music.pattern = demo.music.status.pattern;
-  demo.music.row = demo.music.status.row;
-  demo.music.syncinfo = demo.music.status.syncinfo;
+const PlayStatus& Music::update_info() {
+  // Its result is not looked at: a failed poll leaves the record as it was.
+  midas_.MIDASgetPlayStatus(play_handle_, status_);
+  return status_;
 }
 
-void sound_system_deinit(Demo& demo) {
-  SoundLibrary& midas = demo.platform.sound;
-  print_line(demo, "Stop...");
-  if (!midas.MIDASstopModule(demo.music.playHandle)) MIDASerror(demo);
-  print_line(demo, "Free...");
-  if (!midas.MIDASfreeModule()) MIDASerror(demo);
-  print_line(demo, "Remove...");
-  print_line(demo, "Stop background...");
-  if (!midas.MIDASstopBackgroundPlay()) MIDASerror(demo);
-  print_line(demo, "Close.");
-  demo.music.started = false;
-  if (!midas.MIDASclose()) MIDASerror(demo);
+void Music::set_volume(int volume) { midas_.MIDASsetMusicVolume(play_handle_, volume); }
+
+void Music::sound_system_deinit() {
+  print_line("Stop...");
+  if (!midas_.MIDASstopModule(play_handle_)) MIDASerror();
+  print_line("Free...");
+  if (!midas_.MIDASfreeModule()) MIDASerror();
+  print_line("Remove...");
+  print_line("Stop background...");
+  if (!midas_.MIDASstopBackgroundPlay()) MIDASerror();
+  print_line("Close.");
+  // A failing close is a sound error like any other, and so is closed once more on the way out.
+  if (!midas_.MIDASclose()) MIDASerror();
+  needs_close_ = false;
 }
 
-void MIDASerror(Demo& demo) {
-  SoundLibrary& midas = demo.platform.sound;
-  SetMode(demo, kTextMode);
-  print(demo, "MIDAS error: " + midas.MIDASgetErrorMessage(midas.MIDASgetLastError()) + "\n");
-  midas.MIDASclose();
-  demo.music.started = false;
-  throw ProgramEnd{1};
+void Music::MIDASerror() {
+  throw ProgramEnd(1, "MIDAS error: " + midas_.MIDASgetErrorMessage(midas_.MIDASgetLastError()) + "\n",
+                   MessageScreen::text_mode);
 }
 
 }  // namespace demo3

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -139,9 +140,10 @@ TEST_P(EntrySoundFailure, ErrorExitInTextMode) {
   EXPECT_EQ(run_demo(fake.platform(), 1), 1);
   EXPECT_EQ(fake.console, GetParam().console_before_error + "MIDAS error: fake error 7\n");
   // Text mode is set again just before the message, and the library is closed after it.
-  auto last_mode = std::find(fake.events.rbegin(), fake.events.rend(), "mode 3");
-  ASSERT_NE(last_mode, fake.events.rend());
-  EXPECT_EQ(fake.events.back(), "sound close");
+  EXPECT_EQ(fake.mode_at_last_write, kTextMode);
+  ASSERT_GE(fake.events.size(), 3U);
+  EXPECT_EQ(std::vector<std::string>(fake.events.end() - 3, fake.events.end()),
+            (std::vector<std::string>{"sound " + GetParam().call, "mode 3", "sound close"}));
 }
 
 const std::string kInit = kStartLines.substr(0, kStartLines.find("G.R.U.M.B.L loaded."));
@@ -151,8 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
                       SoundFailure{"load", kStartLines.substr(0, kStartLines.find("Mu6 loaded."))},
                       SoundFailure{"play", kStartLines},
                       SoundFailure{"stop", kStartLines + "ReadY!...\nStop...\n"},
+                      SoundFailure{"free", kStartLines + "ReadY!...\nStop...\nFree...\n"},
                       SoundFailure{"stopbackground",
-                                   kStartLines + "ReadY!...\nStop...\nFree...\nRemove...\nStop background...\n"}),
+                                   kStartLines + "ReadY!...\nStop...\nFree...\nRemove...\nStop background...\n"},
+                      // The close that fails is tried once more on the way out.
+                      SoundFailure{"close", kStartLines +
+                                                "ReadY!...\nStop...\nFree...\nRemove...\nStop background...\nClose.\n"}),
     [](const auto& info) { return info.param.call; });
 
 TEST(Entry, DialogFailureIsASoundError) {
@@ -163,25 +169,49 @@ TEST(Entry, DialogFailureIsASoundError) {
   EXPECT_EQ(fake.console, "MIDAS error: fake error 11\n");
 }
 
-TEST(Entry, MissingPictureIsReportedOnTheGraphicsScreen) {
+// A step after the music started fails: its message on the screen the failure names, then the
+// sound closed, status 1, and no frame of the show.
+struct StepFailure {
+  std::string name;
+  std::function<void(FakePlatform&)> setup;
+  std::string message;
+  int mode_at_message;
+  std::vector<std::string> last_events;
+};
+
+class EntryStepFailure : public ::testing::TestWithParam<StepFailure> {};
+
+TEST_P(EntryStepFailure, MessageThenSoundClosed) {
   FakePlatform fake;
   add_pictures(fake);
-  fake.files.erase("EARTH.PCX");
+  play_to_the_end(fake);
+  GetParam().setup(fake);
   EXPECT_EQ(run_demo(fake.platform(), 1), 1);
-  EXPECT_EQ(fake.console, kStartLines + "ReadY!...\nO-ou: Tiedostoa ei l\x94ydy!\n");
-  EXPECT_EQ(fake.mode, kGraphicsMode);
-  EXPECT_EQ(fake.events.back(), "sound close");
+  EXPECT_EQ(fake.console, kStartLines + "ReadY!...\n" + GetParam().message);
+  EXPECT_EQ(fake.mode_at_last_write, GetParam().mode_at_message);
+  const auto& last = GetParam().last_events;
+  ASSERT_GE(fake.events.size(), last.size());
+  EXPECT_EQ(std::vector<std::string>(fake.events.end() - static_cast<std::ptrdiff_t>(last.size()), fake.events.end()),
+            last);
   EXPECT_EQ(fake.polls, 0);
+  EXPECT_EQ(fake.presents, 0);
 }
 
-TEST(Entry, NoWindowEndsWithAClearMessage) {
-  FakePlatform fake;
-  add_pictures(fake);
-  fake.graphics_ok = false;
-  EXPECT_EQ(run_demo(fake.platform(), 1), 1);
-  EXPECT_EQ(fake.console, kStartLines + "ReadY!...\nCannot open the 320x200 display: no display here\n");
-  EXPECT_EQ(fake.events.back(), "sound close");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Steps, EntryStepFailure,
+    ::testing::Values(
+        // Written onto the black graphics screen.
+        StepFailure{"missing_picture", [](FakePlatform& fake) { fake.files.erase("EARTH.PCX"); },
+                    "O-ou: Tiedostoa ei l\x94ydy!\n", kGraphicsMode, {"sound close"}},
+        StepFailure{"missing_font_picture", [](FakePlatform& fake) { fake.files.erase("FONTMAP.PCX"); },
+                    "O-ou: Tiedostoa ei l\x94ydy!\n", kGraphicsMode, {"sound close"}},
+        // The pixels were read, the palette's second opening fails: text mode just before the message.
+        StepFailure{"missing_palette", [](FakePlatform& fake) { fake.vanishing_file = "EARTH.PCX"; },
+                    "Virhe PCX-tiedoston palettia luettaessa: Tiedostoa ei l\x94ydy! - Voi voi!\n", kTextMode,
+                    {"mode 3", "sound close"}},
+        StepFailure{"no_window", [](FakePlatform& fake) { fake.graphics_ok = false; },
+                    "Cannot open the 320x200 display: no display here\n", kTextMode, {"mode 19", "sound close"}}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(Entry, KeyDuringLoadingRunsTheExitPathAtOnce) {
   FakePlatform fake;

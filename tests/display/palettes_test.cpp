@@ -1,7 +1,6 @@
 // The ramp palette and the two fades: step counts, pacing calls and exact end points.
 #include <gtest/gtest.h>
 
-#include "demo/demo3.h"
 #include "display/palettes.h"
 #include "support/fake_platform.h"
 
@@ -30,13 +29,13 @@ TEST(Genpal, FourBlocks) {
 class Fades : public ::testing::Test {
  protected:
   FakePlatform fake;
-  std::unique_ptr<Demo> demo = fake.make_demo();
+  Frame frame{};
 };
 
 TEST_F(Fades, FadeToBlackOfFullWhiteReachesBlackAtTheLastStep) {
   Palette white;
   white.fill(63);
-  fadetoblack(*demo, white);
+  fadetoblack(fake, white);
   ASSERT_EQ(fake.events.size(), 126u);
   for (std::size_t i = 0; i < fake.events.size(); i += 2) {
     EXPECT_EQ(fake.events[i], "waitsync");
@@ -51,7 +50,7 @@ TEST_F(Fades, FadeToBlackOfFullWhiteReachesBlackAtTheLastStep) {
 }
 
 TEST_F(Fades, FadeToBlackOfBlackUploadsBlack63Times) {
-  fadetoblack(*demo, Palette{});
+  fadetoblack(fake, Palette{});
   const std::string black = "setpal " + testing::crc_hex(Palette{}.data(), kPaletteSize);
   EXPECT_EQ(std::count(fake.events.begin(), fake.events.end(), black), 63);
 }
@@ -60,9 +59,8 @@ TEST_F(Fades, FadeToPaletteEndsExactlyOnTarget) {
   Palette target{};
   for (int i = 0; i < kPaletteSize; ++i) target[i] = static_cast<std::uint8_t>((i * 37) % 64);
   target[5] = 63;
-  fadetopalette(*demo, demo->black_pal, target);
+  fadetopalette(fake, frame, Palette{}, target);
   EXPECT_EQ(fake.palette, target);
-  EXPECT_EQ(demo->fade_pal, target);
   // A present after every upload, never a retrace wait.
   EXPECT_EQ(fake.presents, 63);
   ASSERT_EQ(fake.events.size(), 126u);
@@ -84,7 +82,7 @@ TEST_F(Fades, FadeToPaletteMovesEachComponentOneStepAndLeavesEqualOnesAlone) {
   fake.keep_frames = false;
   std::vector<Palette> steps;
   fake.on_present = [&](FakePlatform& f) { steps.push_back(f.palette); };
-  fadetopalette(*demo, from, to);
+  fadetopalette(fake, frame, from, to);
   ASSERT_EQ(steps.size(), 63u);
   EXPECT_EQ(steps[0][0], 39);
   EXPECT_EQ(steps[0][1], 6);

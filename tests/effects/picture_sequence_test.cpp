@@ -1,16 +1,17 @@
 // The picture sequence of positions 20 to 24: which picture each position shows for which
 // picture_state, the fade-ins and the fade to black, and the overlay at position 23.
-#include "effects/picture_sequence.h"
+#include "effects/picture_sequence_scene.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "demo/entry.h"
+#include "demo/demo3.h"
 #include "demo/timeline.h"
+#include "effects/picture_sequence.h"
 #include "effects/starfield.h"
-#include "image/credits.h"
+#include "support/exit_status.h"
 #include "support/fake_platform.h"
 #include "support/pcx_fixture.h"
 
@@ -34,8 +35,7 @@ class PictureSequence : public ::testing::Test {
   }
 
   void run(std::uint32_t position) {
-    demo->music.position = position;
-    picture_sequence_scene(*demo);
+    EXPECT_EQ(picture_sequence_scene(demo->stage, show, PlayStatus{position, 0, 0, 0, 0}), LoopEntry::poll);
   }
 
   // The events of showing picture n: black at once, then 63 fade steps each presenting it.
@@ -54,28 +54,32 @@ class PictureSequence : public ::testing::Test {
   std::array<Palette, 4> palettes{};
   FakePlatform platform;
   std::unique_ptr<Demo> demo = platform.make_demo();
+  Show& show = demo->show;
 };
 
 TEST_F(PictureSequence, EachPositionShowsItsPictureOnceWhenTheStateIsDue) {
   struct Case {
     std::uint32_t position;
-    std::int32_t state;
+    PictureState state;
     int picture;
+    PictureState after;
   };
-  for (const Case& c : {Case{20, 0, 1}, Case{21, 1, 2}, Case{22, 2, 3}}) {
+  for (const Case& c : {Case{20, PictureState::first_due, 1, PictureState::second_due},
+                        Case{21, PictureState::second_due, 2, PictureState::third_due},
+                        Case{22, PictureState::third_due, 3, PictureState::third_again_due}}) {
     SCOPED_TRACE(c.position);
     platform.events.clear();
-    demo->picture_state = c.state;
-    demo->row_flags.fill(1);
+    show.picture_state = c.state;
+    show.row_flags.fill(1);
     run(c.position);
 
-    std::vector<std::string> expected{"setpal " + crc(demo->black_pal)};
+    std::vector<std::string> expected{"setpal " + crc(show.black_pal)};
     auto fade = picture_fade_in(c.picture);
     expected.insert(expected.end(), fade.begin(), fade.end());
     EXPECT_EQ(platform.events, expected);
-    EXPECT_EQ(demo->picture_state, c.state + 1);
-    EXPECT_EQ(demo->ramp_pal, palettes[c.picture]);
-    EXPECT_EQ(demo->row_flags, decltype(demo->row_flags){});
+    EXPECT_EQ(show.picture_state, c.after);
+    EXPECT_EQ(show.ramp_pal, palettes[c.picture]);
+    EXPECT_EQ(show.row_flags, RowFlags{});
 
     // The next poll of the same position finds the state moved on.
     platform.events.clear();
@@ -87,22 +91,24 @@ TEST_F(PictureSequence, EachPositionShowsItsPictureOnceWhenTheStateIsDue) {
 TEST_F(PictureSequence, PositionEnteredWithAnotherStateDoesNothing) {
   struct Case {
     std::uint32_t position;
-    std::int32_t state;
+    PictureState state;
   };
-  for (const Case& c : {Case{20, 1}, Case{20, 3}, Case{21, 0}, Case{21, 2}, Case{22, 1}, Case{22, 3}}) {
-    SCOPED_TRACE(::testing::Message() << c.position << " with " << c.state);
-    demo->picture_state = c.state;
+  using enum PictureState;
+  for (const Case& c : {Case{20, second_due}, Case{20, third_again_due}, Case{21, first_due}, Case{21, third_due},
+                        Case{22, second_due}, Case{22, third_again_due}}) {
+    SCOPED_TRACE(::testing::Message() << c.position << " with " << static_cast<int>(c.state));
+    show.picture_state = c.state;
     run(c.position);
     EXPECT_TRUE(platform.events.empty());
-    EXPECT_EQ(demo->picture_state, c.state);
+    EXPECT_EQ(show.picture_state, c.state);
   }
 }
 
 TEST_F(PictureSequence, TwentyThreeGoesBlackFadesTheThirdPictureInAgainThenAddsTheOverlay) {
-  demo->doublebuffer.fill(99);  // what was on screen before
-  demo->assembly = {.pixels = {200}, .save = {0}, .x = 17, .y = 100, .width = 1, .height = 1};
-  demo->pitihan = {.pixels = {7}, .save = {0}, .x = 2, .y = 2, .width = 1, .height = 1};
-  demo->picture_state = 3;
+  show.doublebuffer.fill(99);  // what was on screen before
+  show.bitmaps.assembly = {.pixels = {200}, .x = 17, .y = 100, .width = 1, .height = 1};
+  show.bitmaps.pitihan = {.pixels = {7}, .x = 2, .y = 2, .width = 1, .height = 1};
+  show.picture_state = PictureState::third_again_due;
   run(23);
 
   Frame before;
@@ -110,13 +116,13 @@ TEST_F(PictureSequence, TwentyThreeGoesBlackFadesTheThirdPictureInAgainThenAddsT
   Frame overlaid = pictures[3];
   overlaid[17 + 100 * 320] = 228;  // half of 200 as a signed byte
   overlaid[2 + 2 * 320] = 3;
-  std::vector<std::string> expected{"setpal " + crc(demo->black_pal), "present " + crc(before)};
+  std::vector<std::string> expected{"setpal " + crc(show.black_pal), "present " + crc(before)};
   auto fade = picture_fade_in(3);
   expected.insert(expected.end(), fade.begin(), fade.end());
   expected.push_back("present " + crc(overlaid));
   EXPECT_EQ(platform.events, expected);
-  EXPECT_EQ(demo->picture_state, 1);
-  EXPECT_EQ(demo->row_flags, decltype(demo->row_flags){});
+  EXPECT_EQ(show.picture_state, PictureState::second_due);
+  EXPECT_EQ(show.row_flags, RowFlags{});
 
   // Later frames draw the overlay again, which leaves the picture as it was.
   platform.events.clear();
@@ -125,14 +131,15 @@ TEST_F(PictureSequence, TwentyThreeGoesBlackFadesTheThirdPictureInAgainThenAddsT
 }
 
 TEST_F(PictureSequence, TwentyFourFadesToBlackOnlyAfterTwentyThreeButAlwaysLeavesStateTwo) {
-  for (std::int32_t state : {1, 3, 2, 0}) {
-    SCOPED_TRACE(state);
+  using enum PictureState;
+  for (PictureState state : {second_due, third_again_due, third_due, first_due}) {
+    SCOPED_TRACE(static_cast<int>(state));
     platform.events.clear();
-    demo->ramp_pal.fill(63);
-    demo->picture_state = state;
+    show.ramp_pal.fill(63);
+    show.picture_state = state;
     run(24);
-    EXPECT_EQ(demo->picture_state, 2);
-    if (state != 1) {
+    EXPECT_EQ(show.picture_state, third_due);
+    if (state != second_due) {
       EXPECT_TRUE(platform.events.empty());
       continue;
     }
@@ -148,46 +155,81 @@ TEST_F(PictureSequence, TwentyFourFadesToBlackOnlyAfterTwentyThreeButAlwaysLeave
 
 TEST_F(PictureSequence, MissingPictureEndsTheShow) {
   platform.files.erase("TEDDY2.PCX");
-  demo->picture_state = 1;
-  demo->music.position = 21;
-  try {
-    picture_sequence_scene(*demo);
-    FAIL() << "the show went on";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.status, 1);
-  }
-  EXPECT_EQ(platform.console, "O-ou: Tiedostoa ei l\x94ydy!\n");
+  show.picture_state = PictureState::second_due;
+  const auto end = testing::end_of([&] { run(21); });
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->status, 1);
+  EXPECT_EQ(end->message, "O-ou: Tiedostoa ei l\x94ydy!\n");
 }
 
 TEST_F(PictureSequence, StateRunsThroughPositionsThirteenToTwentyFiveInOrder) {
   Frame font_picture{};
   platform.files["FONTMAP.PCX"] = testing::pcx_file(font_picture, palettes[1], 12);
-  build_font_strip(*demo);
-  place_stars(demo->stars, demo->random);
+  build_font_strip(platform, show.doublebuffer, show.fontmap);
+  place_stars(show.stars, show.random);
 
   struct Step {
     std::uint32_t position;
-    std::int32_t state_after;
+    PictureState state_after;
     int presents;
     int waitsyncs;
   };
+  using enum PictureState;
   const Step steps[] = {
-      {13, 0, 65, 0}, {20, 1, 63, 0}, {20, 1, 0, 0},  {21, 2, 63, 0}, {21, 2, 0, 0},
-      {22, 3, 63, 0}, {22, 3, 0, 0},  {23, 1, 65, 0}, {23, 1, 1, 0},  {24, 2, 0, 63},
-      {24, 2, 0, 0},  {25, 0, 65, 0}, {25, 0, 0, 0},
+      {13, first_due, 65, 0},       {20, second_due, 63, 0},     {20, second_due, 0, 0},
+      {21, third_due, 63, 0},       {21, third_due, 0, 0},       {22, third_again_due, 63, 0},
+      {22, third_again_due, 0, 0},  {23, second_due, 65, 0},     {23, second_due, 1, 0},
+      {24, third_due, 0, 63},       {24, third_due, 0, 0},       {25, first_due, 65, 0},
+      {25, first_due, 0, 0},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.position);
     int presents_before = platform.presents;
     auto events_before = platform.events.size();
-    demo->music.position = step.position;
-    demo->music.row = 16;
-    run_scene(*demo, step.position);
-    EXPECT_EQ(demo->picture_state, step.state_after);
+    run_scene(demo->stage, show, PlayStatus{step.position, 0, 16, 0, 0});
+    EXPECT_EQ(show.picture_state, step.state_after);
     EXPECT_EQ(platform.presents - presents_before, step.presents);
     EXPECT_EQ(std::count(platform.events.begin() + static_cast<std::ptrdiff_t>(events_before),
                          platform.events.end(), "waitsync"),
               step.waitsyncs);
+  }
+}
+
+TEST(PicturePass, EachPositionActsOnlyOnItsDueState) {
+  using enum PictureState;
+  struct Case {
+    std::uint32_t position;
+    PictureState state;
+    std::string_view picture;
+    bool black_first;
+    bool overlay;
+    bool fade_to_black;
+    PictureState next;
+  };
+  const Case cases[] = {
+      {19, first_due, "", false, false, false, first_due},
+      {20, first_due, "TEDDY1.PCX", false, false, false, second_due},
+      {20, second_due, "", false, false, false, second_due},
+      {21, second_due, "TEDDY2.PCX", false, false, false, third_due},
+      {21, third_again_due, "", false, false, false, third_again_due},
+      {22, third_due, "TEDDY3.PCX", false, false, false, third_again_due},
+      {22, first_due, "", false, false, false, first_due},
+      {23, third_again_due, "TEDDY3.PCX", true, true, false, second_due},
+      {23, second_due, "", false, true, false, second_due},
+      {23, first_due, "", false, true, false, first_due},
+      {24, second_due, "", false, false, true, third_due},
+      {24, third_again_due, "", false, false, false, third_due},
+      {24, first_due, "", false, false, false, third_due},
+      {25, third_due, "", false, false, false, third_due},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.position << " with " << static_cast<int>(c.state));
+    const PicturePass pass = picture_pass(c.position, c.state);
+    EXPECT_EQ(pass.picture, c.picture);
+    EXPECT_EQ(pass.black_first, c.black_first);
+    EXPECT_EQ(pass.overlay, c.overlay);
+    EXPECT_EQ(pass.fade_to_black, c.fade_to_black);
+    EXPECT_EQ(pass.next, c.next);
   }
 }
 

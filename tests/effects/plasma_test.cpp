@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "demo/demo3.h"
+#include "effects/plasma_scene.h"
 #include "image/bitmaps.h"
 #include "support/fake_platform.h"
 
@@ -152,17 +153,15 @@ TEST(PlasmaFrames, PhasesOffTheCycleEqualThePixelByPixelSum) {
 class PlasmaScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (std::size_t i = 0; i < demo->doublebuffer.size(); ++i) {
-      demo->doublebuffer[i] = static_cast<std::uint8_t>(i % 7 == 0 ? 0 : i * 13);
-    }
-    sheet = demo->doublebuffer;
-    cut_bitmaps(*demo);
-    init_plasma(demo->plasma1);
+    for (std::size_t i = 0; i < sheet.size(); ++i) sheet[i] = static_cast<std::uint8_t>(i % 7 == 0 ? 0 : i * 13);
+    cut_bitmaps(sheet, show.bitmaps);
+    init_plasma(show.plasma1);
     fake.keep_frames = true;
   }
 
   testing::FakePlatform fake;
   std::unique_ptr<Demo> demo = fake.make_demo();
+  Show& show = demo->show;
   Frame sheet;
 };
 
@@ -174,15 +173,14 @@ TEST_F(PlasmaScene, AddsThePositionsTitleOverAFreshPlasmaAndPresents) {
   const Title titles[] = {{0, 39, 50, 100, 208, 51}, {1, 92, 17, 100, 285, 16}, {2, 1, 52, 100, 215, 37}};
   for (const Title& title : titles) {
     SCOPED_TRACE(title.position);
-    demo->music.position = title.position;
-    Plasma before = demo->plasma1;
+    Plasma before = show.plasma1;
     Frame plasma_only;
     make_plasma(before, plasma_only);
     fake.presented.clear();
 
-    plasma_scene(*demo);
+    EXPECT_EQ(plasma_scene(demo->stage, show, PlayStatus{title.position, 0, 0, 0, 0}), LoopEntry::poll);
     ASSERT_EQ(fake.presented.size(), 1U);
-    EXPECT_EQ(demo->plasma1.phase, before.phase);
+    EXPECT_EQ(show.plasma1.phase, before.phase);
     int wrong = 0;
     for (int y = 0; y < kScreenHeight; ++y) {
       for (int x = 0; x < kScreenWidth; ++x) {

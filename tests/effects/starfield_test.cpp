@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "demo/demo3.h"
 #include "demo/random.h"
+#include "effects/starfield_scene.h"
 #include "support/fake_platform.h"
 
 namespace demo3 {
@@ -22,21 +24,20 @@ class Starfield : public ::testing::Test {
   void SetUp() override {
     platform.keep_frames = true;
     // Far left of the axis and near: invisible for every step the tests use.
-    for (Star& star : demo->stars) star = {-160, -100, 150};
-    demo->grey_pal.fill(15);
-    demo->earth_fade_done = 1;
+    for (Star& star : show.stars) star = {-160, -100, 150};
+    show.grey_pal.fill(15);
+    show.earth_fade_done = 1;
   }
 
   void run(std::uint32_t position, std::uint32_t row = 0) {
-    demo->music.position = position;
-    demo->music.row = row;
-    starfield_scene(*demo);
+    EXPECT_EQ(starfield_scene(demo->stage, show, PlayStatus{position, 0, row, 0, 0}), LoopEntry::poll);
   }
 
   const Frame& shown() const { return platform.presented.back(); }
 
   FakePlatform platform;
   std::unique_ptr<Demo> demo = platform.make_demo();
+  Show& show = demo->show;
 };
 
 struct ProjectionCase {
@@ -54,8 +55,8 @@ TEST_F(Starfield, ProjectsWithTruncatingDivisionAndKeepsColumnAndRowZeroFree) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.star.x << "," << c.star.y << "," << c.star.z);
-    demo->doublebuffer.fill(0);
-    demo->stars[0] = c.star;
+    show.doublebuffer.fill(0);
+    show.stars[0] = c.star;
     run(12, 0);
     auto lit = std::count(shown().begin(), shown().end(), 15);
     if (c.column < 0) {
@@ -68,8 +69,8 @@ TEST_F(Starfield, ProjectsWithTruncatingDivisionAndKeepsColumnAndRowZeroFree) {
 }
 
 TEST_F(Starfield, FirstPassAtTwelveWritesZeroOverThePreviousPicture) {
-  demo->doublebuffer.fill(7);
-  demo->stars[0] = {10, 10, 256};
+  show.doublebuffer.fill(7);
+  show.stars[0] = {10, 10, 256};
   run(12, 128);
 
   Frame expected;
@@ -81,26 +82,26 @@ TEST_F(Starfield, FirstPassAtTwelveWritesZeroOverThePreviousPicture) {
 }
 
 TEST_F(Starfield, RowZeroAtTwelveLeavesEveryStarInPlace) {
-  place_stars(demo->stars, demo->random);
-  const Stars before = demo->stars;
+  place_stars(show.stars, show.random);
+  const Stars before = show.stars;
   run(12, 0);
   run(12, 0);
   EXPECT_EQ(platform.presented[0], platform.presented[1]);
   EXPECT_GT(std::count(shown().begin(), shown().end(), 15), 100);
   for (int i = 0; i < kStarCount; ++i) {
-    EXPECT_EQ(demo->stars[i].z, before[i].z) << i;
-    EXPECT_EQ(demo->stars[i].x, before[i].x) << i;
+    EXPECT_EQ(show.stars[i].z, before[i].z) << i;
+    EXPECT_EQ(show.stars[i].x, before[i].x) << i;
   }
 }
 
 TEST_F(Starfield, LaterStarErasesAnEarlierStarsPixelInTheSamePass) {
   for (std::uint32_t position : {12U, 14U}) {
     SCOPED_TRACE(position);
-    demo->doublebuffer.fill(0);
-    demo->stars[0] = {32, 0, 65};  // moves from column 286 to 288
-    demo->stars[1] = {1, 0, 2};    // stood at column 288, moves out of view
+    show.doublebuffer.fill(0);
+    show.stars[0] = {32, 0, 65};  // moves from column 286 to 288
+    show.stars[1] = {1, 0, 2};    // stood at column 288, moves out of view
     run(position, 1);
-    EXPECT_EQ(demo->stars[0].z, 64);
+    EXPECT_EQ(show.stars[0].z, 64);
     EXPECT_EQ(shown()[at(288, 100)], 0);
     EXPECT_EQ(std::count(shown().begin(), shown().end(), 15), 0);
   }
@@ -109,18 +110,18 @@ TEST_F(Starfield, LaterStarErasesAnEarlierStarsPixelInTheSamePass) {
 TEST_F(Starfield, StarsCoverOnlyEmptyPixelsFromThirteenOn) {
   for (std::uint32_t position = 12; position <= 19; ++position) {
     SCOPED_TRACE(position);
-    demo->doublebuffer.fill(9);
-    demo->earth_image.fill(9);
-    demo->stars[0] = {0, 0, 256};
+    show.doublebuffer.fill(9);
+    show.earth_image.fill(9);
+    show.stars[0] = {0, 0, 256};
     run(position, 0);
     EXPECT_EQ(shown()[at(160, 100)], position == 12 ? 15 : 9);
   }
 }
 
 TEST_F(Starfield, BlockedStarStillErasesWithTheEarthPixelNextPass) {
-  demo->stars[0] = {32, 0, 65};
-  demo->doublebuffer[at(288, 100)] = 40;  // the logo, say, over an earth pixel of 3
-  demo->earth_image[at(288, 100)] = 3;
+  show.stars[0] = {32, 0, 65};
+  show.doublebuffer[at(288, 100)] = 40;  // the logo, say, over an earth pixel of 3
+  show.earth_image[at(288, 100)] = 3;
   run(14);
   EXPECT_EQ(shown()[at(288, 100)], 40);
   run(14);
@@ -136,28 +137,27 @@ TEST_F(Starfield, StarRespawnsAtDepth256WhenItsDepthReachesZero) {
   };
   for (const Case& c : {Case{5, 5, true}, Case{6, 5, false}, Case{3, 5, true}}) {
     SCOPED_TRACE(c.z);
-    demo->random.seed(99);
+    show.random.seed(99);
     Random reference(99);
-    demo->doublebuffer.fill(0);
-    demo->stars[0] = {0, 0, c.z};
-    demo->stars[1] = {0, 0, c.z};
+    show.doublebuffer.fill(0);
+    show.stars[0] = {0, 0, c.z};
+    show.stars[1] = {0, 0, c.z};
     run(12, c.row);
     for (int i = 0; i < 2; ++i) {
-      const Star& star = demo->stars[i];
+      const Star& star = show.stars[i];
       if (!c.respawns) {
         EXPECT_EQ(star.z, c.z - 5);
         EXPECT_EQ(star.x, 0);
         continue;
       }
-      // Three draws per star, star 0 first.
-      int x = reference.next() % 320 - 160;
-      int y = reference.next() % 200 - 100;
-      reference.next();
-      EXPECT_EQ(star.x, x);
-      EXPECT_EQ(star.y, y);
+      // A new random place, star 0 first, at the far depth whatever depth the place drew.
+      Star expected;
+      randomize_star(expected, reference);
+      EXPECT_EQ(star.x, expected.x);
+      EXPECT_EQ(star.y, expected.y);
       EXPECT_EQ(star.z, 256);
-      if (x > -160 && y > -100) {
-        EXPECT_EQ(shown()[at(x + 160, y + 100)], 15);
+      if (expected.x > -160 && expected.y > -100) {
+        EXPECT_EQ(shown()[at(expected.x + 160, expected.y + 100)], 15);
       }
     }
   }
@@ -165,12 +165,12 @@ TEST_F(Starfield, StarRespawnsAtDepth256WhenItsDepthReachesZero) {
 
 TEST_F(Starfield, StepAndPhaseFollowThePosition) {
   // The entries before each tested index are decoys: the pass must use the advanced phase.
-  demo->waves.wave_sin66[10] = 50;
-  demo->waves.wave_sin66[11] = -7;
-  demo->waves.wave_sin66[0] = 3;
-  demo->waves.wave_sin30[10] = 50;
-  demo->waves.wave_sin30[11] = 5;
-  demo->waves.wave_sin30[0] = -2;
+  show.waves.wave_sin66[10] = 50;
+  show.waves.wave_sin66[11] = -7;
+  show.waves.wave_sin66[0] = 3;
+  show.waves.wave_sin30[10] = 50;
+  show.waves.wave_sin30[11] = 5;
+  show.waves.wave_sin30[0] = -2;
   struct Case {
     std::uint32_t position;
     std::uint32_t row;
@@ -184,82 +184,84 @@ TEST_F(Starfield, StepAndPhaseFollowThePosition) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.position);
-    demo->path_phase = c.phase_before;
-    demo->stars[0] = {0, 0, 256};
+    show.path_phase = c.phase_before;
+    show.stars[0] = {0, 0, 256};
     run(c.position, c.row);
-    EXPECT_EQ(demo->stars[0].z, 256 - c.step);
-    EXPECT_EQ(demo->path_phase, c.phase_after);
+    EXPECT_EQ(show.stars[0].z, 256 - c.step);
+    EXPECT_EQ(show.path_phase, c.phase_after);
   }
 }
 
 TEST_F(Starfield, FirstFrameOfThirteenFlashesGreyThenFadesTheEarthIn) {
-  demo->doublebuffer.fill(77);
-  demo->earth_image.fill(0);
-  std::fill_n(demo->earth_image.begin() + at(0, 50), 320 * 100, 5);
-  demo->earth_pal.fill(40);
-  demo->earth_fade_done = 0;
+  show.doublebuffer.fill(77);
+  show.earth_image.fill(0);
+  std::fill_n(show.earth_image.begin() + at(0, 50), 320 * 100, 5);
+  show.earth_pal.fill(40);
+  show.earth_fade_done = 0;
   run(13, 0);
 
   const auto crc = [](const auto& bytes) { return testing::crc_hex(bytes.data(), bytes.size()); };
   Frame before;
   before.fill(77);
   ASSERT_EQ(platform.events.size(), 2U + 2 * 63 + 1);
-  EXPECT_EQ(platform.events[0], "setpal " + crc(demo->grey_pal));
+  EXPECT_EQ(platform.events[0], "setpal " + crc(show.grey_pal));
   EXPECT_EQ(platform.events[1], "present " + crc(before));
   for (std::size_t step = 0; step < 63; ++step) {
-    EXPECT_EQ(platform.events[2 + 2 * step + 1], "present " + crc(demo->earth_image));
+    EXPECT_EQ(platform.events[2 + 2 * step + 1], "present " + crc(show.earth_image));
   }
-  EXPECT_EQ(platform.events[2 + 2 * 62], "setpal " + crc(demo->earth_pal));
-  EXPECT_EQ(shown(), demo->earth_image);
-  EXPECT_EQ(demo->earth_fade_done, 1);
+  EXPECT_EQ(platform.events[2 + 2 * 62], "setpal " + crc(show.earth_pal));
+  EXPECT_EQ(shown(), show.earth_image);
+  EXPECT_EQ(show.earth_fade_done, 1);
 
   platform.events.clear();
   run(13, 0);
-  EXPECT_EQ(platform.events, std::vector<std::string>{"present " + crc(demo->earth_image)});
+  EXPECT_EQ(platform.events, std::vector<std::string>{"present " + crc(show.earth_image)});
 }
 
 TEST_F(Starfield, RowTriggersOfThirteenEachFireOnceAndFlashTheNextFrame) {
   struct Case {
     std::vector<std::uint32_t> rows;
     std::vector<bool> flashes;
-    std::int32_t picture_state;
+    PictureState picture_state;
     std::array<std::int32_t, 3> flags;  // row_flags 16, 20, 52
   };
   const Case cases[] = {
-      {{0, 15, 15}, {true, false, false}, 1, {0, 0, 0}},
-      {{0, 16, 16, 20, 20, 52, 52, 63}, {true, false, true, false, true, false, true, false}, 0, {1, 1, 1}},
-      {{0, 25, 25, 25}, {true, false, true, false}, 0, {1, 1, 0}},
-      {{0, 19, 19, 51, 51}, {true, false, true, false, true}, 0, {1, 1, 0}},
-      {{40, 40, 40}, {true, true, false}, 0, {1, 1, 0}},
+      {{0, 15, 15}, {true, false, false}, PictureState::second_due, {0, 0, 0}},
+      {{0, 16, 16, 20, 20, 52, 52, 63},
+       {true, false, true, false, true, false, true, false},
+       PictureState::first_due,
+       {1, 1, 1}},
+      {{0, 25, 25, 25}, {true, false, true, false}, PictureState::first_due, {1, 1, 0}},
+      {{0, 19, 19, 51, 51}, {true, false, true, false, true}, PictureState::first_due, {1, 1, 0}},
+      {{40, 40, 40}, {true, true, false}, PictureState::first_due, {1, 1, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.rows));
-    demo->earth_fade_done = 0;
-    demo->picture_state = 1;
-    demo->row_flags.fill(0);
+    show.earth_fade_done = 0;
+    show.picture_state = PictureState::second_due;
+    show.row_flags.fill(0);
     for (std::size_t frame = 0; frame < c.rows.size(); ++frame) {
       int presents_before = platform.presents;
       run(13, c.rows[frame]);
       EXPECT_EQ(platform.presents - presents_before, c.flashes[frame] ? 65 : 1) << "frame " << frame;
     }
-    EXPECT_EQ(demo->picture_state, c.picture_state);
-    EXPECT_EQ(demo->row_flags[16], c.flags[0]);
-    EXPECT_EQ(demo->row_flags[20], c.flags[1]);
-    EXPECT_EQ(demo->row_flags[52], c.flags[2]);
+    EXPECT_EQ(show.picture_state, c.picture_state);
+    EXPECT_EQ(show.row_flags[16], c.flags[0]);
+    EXPECT_EQ(show.row_flags[20], c.flags[1]);
+    EXPECT_EQ(show.row_flags[52], c.flags[2]);
   }
 }
 
 TEST_F(Starfield, LogoIsAddedAfterThePassAtEighteenAndNineteen) {
   for (std::uint32_t position : {17U, 18U, 19U}) {
     SCOPED_TRACE(position);
-    demo->doublebuffer.fill(0);
-    demo->pitihan.pixels = {5, 5};
-    demo->pitihan.save.assign(2, 0);
-    demo->pitihan.x = 160;
-    demo->pitihan.y = 100;
-    demo->pitihan.width = 2;
-    demo->pitihan.height = 1;
-    demo->stars[0] = {0, 0, 256};  // at column 160, redrawn every frame; the wave tables are 0
+    show.doublebuffer.fill(0);
+    show.bitmaps.pitihan.pixels = {5, 5};
+    show.bitmaps.pitihan.x = 160;
+    show.bitmaps.pitihan.y = 100;
+    show.bitmaps.pitihan.width = 2;
+    show.bitmaps.pitihan.height = 1;
+    show.stars[0] = {0, 0, 256};  // at column 160, redrawn every frame; the wave tables are 0
     bool logo = position != 17;
     run(position);
     EXPECT_EQ(shown()[at(160, 100)], logo ? 20 : 15);
@@ -270,17 +272,34 @@ TEST_F(Starfield, LogoIsAddedAfterThePassAtEighteenAndNineteen) {
   }
 }
 
-TEST(StarPlacement, EveryStarGetsThreeDrawsInIndexOrderWithinItsRanges) {
+TEST(StarPlacement, StarsArePlacedInIndexOrderAcrossTheWholeView) {
   Random random(4242);
   Random reference(4242);
   Stars stars{};
   place_stars(stars, random);
+  Star lowest{0, 0, 256};
+  Star highest{0, 0, 1};
   for (const Star& star : stars) {
-    EXPECT_EQ(star.x, reference.next() % 320 - 160);
-    EXPECT_EQ(star.y, reference.next() % 200 - 100);
-    EXPECT_EQ(star.z, reference.next() % 256 + 1);
-    EXPECT_TRUE(star.z >= 1 && star.z <= 256);
+    Star expected;
+    randomize_star(expected, reference);
+    EXPECT_EQ(star.x, expected.x);
+    EXPECT_EQ(star.y, expected.y);
+    EXPECT_EQ(star.z, expected.z);
+    lowest = {std::min(lowest.x, star.x), std::min(lowest.y, star.y), std::min(lowest.z, star.z)};
+    highest = {std::max(highest.x, star.x), std::max(highest.y, star.y), std::max(highest.z, star.z)};
   }
+  // Inside the view box around the axis and in front of the eye, and spread across all of it.
+  const auto spans = [](std::int32_t low, std::int32_t high, std::int32_t first, std::int32_t last) {
+    EXPECT_GE(low, first);
+    EXPECT_LE(high, last);
+    EXPECT_LT(low, first + 10);
+    EXPECT_GT(high, last - 10);
+  };
+  spans(lowest.x, highest.x, -160, 159);
+  spans(lowest.y, highest.y, -100, 99);
+  spans(lowest.z, highest.z, 1, 256);
+  // The stars took the next draws and no more.
+  EXPECT_EQ(random.next(), reference.next());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The water scene of positions 3 to 11 through the recording platform: the palette upload, the path
 // drop and path_phase per position, the top-left pixel and border, and the own poll of 8 and 9.
+#include "effects/water_scene.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,21 +20,19 @@ constexpr unsigned kSeed = 4242;
 class WaterScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    build_wave_tables(demo->waves);
-    demo->random.seed(kSeed);
-    for (std::size_t i = 0; i < demo->ripple_texture.size(); ++i) {
-      demo->ripple_texture[i] = static_cast<std::uint8_t>(i % 200 + 20);
+    build_wave_tables(show.waves);
+    show.random.seed(kSeed);
+    for (std::size_t i = 0; i < show.ripple_texture.size(); ++i) {
+      show.ripple_texture[i] = static_cast<std::uint8_t>(i % 200 + 20);
     }
-    for (std::size_t i = 0; i < demo->ripple_texture_pal.size(); ++i) {
-      demo->ripple_texture_pal[i] = static_cast<std::uint8_t>(i % 64);
+    for (std::size_t i = 0; i < show.ripple_texture_pal.size(); ++i) {
+      show.ripple_texture_pal[i] = static_cast<std::uint8_t>(i % 64);
     }
     fake.keep_frames = true;
   }
 
   LoopEntry pass(std::uint32_t position, std::uint32_t row = 0) {
-    demo->music.position = position;
-    demo->music.row = row;
-    return water_scene(*demo);
+    return water_scene(demo->stage, show, PlayStatus{position, 0, row, 0, 0});
   }
 
   std::vector<std::string> events_starting(const std::string& prefix) const {
@@ -44,6 +44,7 @@ class WaterScene : public ::testing::Test {
 
   testing::FakePlatform fake;
   std::unique_ptr<Demo> demo = fake.make_demo();
+  Show& show = demo->show;
 };
 
 TEST_F(WaterScene, UploadsThePicturePaletteOnceAtTheFirstFrameOfPositionThreeOrFour) {
@@ -53,10 +54,10 @@ TEST_F(WaterScene, UploadsThePicturePaletteOnceAtTheFirstFrameOfPositionThreeOrF
   pass(3);
   pass(3);
   pass(4);
-  const std::string upload = "setpal " + testing::crc_hex(demo->ripple_texture_pal.data(), kPaletteSize);
+  const std::string upload = "setpal " + testing::crc_hex(show.ripple_texture_pal.data(), kPaletteSize);
   EXPECT_EQ(events_starting("setpal"), std::vector<std::string>{upload});
   EXPECT_EQ(fake.events[1], upload);  // before the frame it belongs to, after the position-5 frame
-  EXPECT_EQ(demo->water_palette_set, 1);
+  EXPECT_EQ(show.water_palette_set, 1);
   EXPECT_EQ(fake.presents, 4);
 }
 
@@ -78,25 +79,25 @@ TEST_F(WaterScene, PathDropAndPhaseFollowThePositionTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.position);
-    demo->path_phase = c.phase;
+    show.path_phase = c.phase;
     fake.statuses = {PlayStatus{c.position, 0, c.row, 0, 0}};
     pass(c.position, c.row);
-    const auto& y_table = c.figure_eight ? demo->waves.wave_sin30 : demo->waves.wave_sin66;
-    const int x = 160 + demo->waves.wave_cos120[c.x_index];
+    const auto& y_table = c.figure_eight ? show.waves.wave_sin30 : show.waves.wave_sin66;
+    const int x = 160 + show.waves.wave_cos120[c.x_index];
     const int y = 100 + y_table[c.y_index];
-    const auto& heights = demo->water.ripples[demo->water.cur_ripple_buffer];
+    const auto& heights = show.water.ripples[show.water.cur_ripple_buffer];
     EXPECT_EQ(heights[static_cast<std::size_t>(y) * kScreenWidth + x], 4000);
-    EXPECT_EQ(demo->path_phase, c.phase_after);
+    EXPECT_EQ(show.path_phase, c.phase_after);
   }
 }
 
 TEST_F(WaterScene, RandomDropsAtThreeAndFourLeavePhaseAndTopLeftAlone) {
-  demo->path_phase = 77;
+  show.path_phase = 77;
   for (int i = 0; i < 20; ++i) EXPECT_EQ(pass(i % 2 == 0 ? 3 : 4), LoopEntry::poll);
-  EXPECT_EQ(demo->path_phase, 77);
-  EXPECT_EQ(demo->doublebuffer[0], 0);
+  EXPECT_EQ(show.path_phase, 77);
+  EXPECT_EQ(show.doublebuffer[0], 0);
   Random untouched(kSeed);
-  EXPECT_NE(demo->random.next(), untouched.next());
+  EXPECT_NE(show.random.next(), untouched.next());
 }
 
 TEST_F(WaterScene, TopLeftPixelShowsAtFiveAndSixOnlyAndTheBorderStaysBlack) {
@@ -113,7 +114,7 @@ TEST_F(WaterScene, TopLeftPixelShowsAtFiveAndSixOnlyAndTheBorderStaysBlack) {
   top_left();
   pass(7);
   // Stored after position 7 too, but the next frame's blanked border clears it.
-  EXPECT_EQ(demo->doublebuffer[0], top_left());
+  EXPECT_EQ(show.doublebuffer[0], top_left());
 
   ASSERT_EQ(fake.presented.size(), 4U);
   // Each frame at 5 and 6 shows the pixel stored after the frame before; the first finds none.
@@ -146,7 +147,7 @@ TEST_F(WaterScene, EightAndNinePollThemselvesAndDropOnlyFromRow33) {
   const Case cases[] = {{8, 8, 32, 1}, {8, 8, 33, 29}, {9, 10, 40, 29}, {9, 9, 0, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.position * 100 + c.polled_row);
-    demo->random.seed(seed);
+    show.random.seed(seed);
     fake.statuses = {PlayStatus{c.polled_position, 4, c.polled_row, 0, 0}};
     fake.events.clear();
 
@@ -154,11 +155,11 @@ TEST_F(WaterScene, EightAndNinePollThemselvesAndDropOnlyFromRow33) {
     EXPECT_EQ(events_starting("poll").size(), 1U);
     EXPECT_EQ(fake.events.back(),
               "poll " + std::to_string(c.polled_position) + " 4 " + std::to_string(c.polled_row));
-    EXPECT_EQ(demo->music.position, c.polled_position);
-    EXPECT_EQ(demo->music.row, c.polled_row);
+    EXPECT_EQ(demo->music.status().position, c.polled_position);
+    EXPECT_EQ(demo->music.status().row, c.polled_row);
     Random draws(seed);
     for (int i = 0; i < c.draws; ++i) draws.next();
-    EXPECT_EQ(demo->random.next(), draws.next());
+    EXPECT_EQ(show.random.next(), draws.next());
   }
 }
 
@@ -168,7 +169,7 @@ TEST_F(WaterScene, RimOfThePoolStaysStillThroughAllPositions) {
     pass(static_cast<std::uint32_t>(3 + i % 9), 63);
   }
   int moved = 0;
-  for (const auto& heights : demo->water.ripples) {
+  for (const auto& heights : show.water.ripples) {
     for (int x = 0; x < kScreenWidth; ++x) moved += heights[x] != 0 || heights[199 * kScreenWidth + x] != 0;
     for (int y = 0; y < kScreenHeight; ++y)
       moved += heights[y * kScreenWidth] != 0 || heights[y * kScreenWidth + 319] != 0;

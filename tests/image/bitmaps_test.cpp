@@ -8,15 +8,12 @@
 #include <functional>
 #include <vector>
 
-#include "demo/demo3.h"
 #include "support/exit_status.h"
-#include "support/fake_platform.h"
 
 namespace demo3 {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-constexpr std::uint8_t kUntouchedSave = 0xEE;
 
 Bitmap bitmap_at(int x, int y, int width, int height, Bytes pixels) {
   Bitmap bitmap;
@@ -24,7 +21,6 @@ Bitmap bitmap_at(int x, int y, int width, int height, Bytes pixels) {
   bitmap.y = y;
   bitmap.width = width;
   bitmap.height = height;
-  bitmap.save.assign(pixels.size(), kUntouchedSave);
   bitmap.pixels = std::move(pixels);
   return bitmap;
 }
@@ -43,16 +39,14 @@ TEST(Bdraw, WritesHalfTheSignedValue) {
   bdraw(bitmap, frame);
   for (int i = 0; i < 8; ++i) {
     EXPECT_EQ(pixel(frame, 10 + i, 5), written[i]) << "v = " << int(values[i]);
-    EXPECT_EQ(bitmap.save[i], 77);
   }
   EXPECT_EQ(pixel(frame, 9, 5), 77);
   EXPECT_EQ(pixel(frame, 18, 5), 77);
 
-  // Drawn again over its own result it is still; save then holds the halved values.
+  // Drawn again over its own result it is still.
   const Frame first = frame;
   bdraw(bitmap, frame);
   EXPECT_EQ(frame, first);
-  EXPECT_EQ(bitmap.save, written);
 }
 
 TEST(BdrawSpecial, AddsModulo256AndAccumulatesOnAFrameNotRedrawn) {
@@ -68,16 +62,14 @@ TEST(BdrawSpecial, AddsModulo256AndAccumulatesOnAFrameNotRedrawn) {
   EXPECT_EQ(pixel(frame, 4, 4), 11);
   EXPECT_EQ(pixel(frame, 3, 5), 0);
   EXPECT_EQ(pixel(frame, 4, 5), 0);
-  EXPECT_EQ(bitmap.save, (Bytes{200, 10, 200, 1}));
 
   bdraw_special(bitmap, frame);
   EXPECT_EQ(pixel(frame, 3, 4), 144);
   EXPECT_EQ(pixel(frame, 4, 5), 255);
-  EXPECT_EQ(bitmap.save, (Bytes{44, 11, 0, 0}));
 }
 
-TEST(BitmapDraws, ColourZeroLeavesFrameAndSaveUntouched) {
-  const std::pair<const char*, std::function<void(Bitmap&, Frame&)>> draws[] = {
+TEST(BitmapDraws, ColourZeroLeavesTheFrameUntouched) {
+  const std::pair<const char*, std::function<void(const Bitmap&, Frame&)>> draws[] = {
       {"bdraw", bdraw}, {"bdraw_special", bdraw_special}};
   for (const auto& [name, draw] : draws) {
     SCOPED_TRACE(name);
@@ -88,24 +80,19 @@ TEST(BitmapDraws, ColourZeroLeavesFrameAndSaveUntouched) {
     EXPECT_EQ(pixel(frame, 0, 0), 50);
     EXPECT_NE(pixel(frame, 1, 0), 50);
     EXPECT_EQ(pixel(frame, 2, 0), 50);
-    EXPECT_EQ(bitmap.save, (Bytes{kUntouchedSave, 50, kUntouchedSave}));
   }
 }
-
-class BitmapCut : public ::testing::Test {
- protected:
-  testing::FakePlatform fake;
-  std::unique_ptr<Demo> demo = fake.make_demo();
-};
 
 // A sheet where every pixel tells its place apart from its neighbours'.
 std::uint8_t sheet_pixel(int x, int y) { return static_cast<std::uint8_t>(x * 7 + y * 31); }
 
-TEST_F(BitmapCut, CutsTheFourBitmapsFromColumnOneOfTheSheet) {
+TEST(BitmapCut, CutsTheFourBitmapsFromColumnOneOfTheSheet) {
+  Frame sheet;
   for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) pixel(demo->doublebuffer, x, y) = sheet_pixel(x, y);
+    for (int x = 0; x < kScreenWidth; ++x) pixel(sheet, x, y) = sheet_pixel(x, y);
   }
-  cut_bitmaps(*demo);
+  Bitmaps bitmaps;
+  cut_bitmaps(sheet, bitmaps);
 
   struct Expected {
     const char* name;
@@ -113,10 +100,10 @@ TEST_F(BitmapCut, CutsTheFourBitmapsFromColumnOneOfTheSheet) {
     int width, height, sheet_row, x, y;
   };
   const Expected cuts[] = {
-      {"presents", demo->presents, 208, 51, 39, 50, 100},
-      {"makers", demo->makers, 215, 37, 1, 52, 100},
-      {"assembly", demo->assembly, 285, 16, 92, 17, 100},
-      {"pitihan", demo->pitihan, 241, 25, 110, 2, 2},
+      {"presents", bitmaps.presents, 208, 51, 39, 50, 100},
+      {"makers", bitmaps.makers, 215, 37, 1, 52, 100},
+      {"assembly", bitmaps.assembly, 285, 16, 92, 17, 100},
+      {"pitihan", bitmaps.pitihan, 241, 25, 110, 2, 2},
   };
   for (const Expected& e : cuts) {
     SCOPED_TRACE(e.name);
@@ -124,10 +111,7 @@ TEST_F(BitmapCut, CutsTheFourBitmapsFromColumnOneOfTheSheet) {
     EXPECT_EQ(e.bitmap.height, e.height);
     EXPECT_EQ(e.bitmap.x, e.x);
     EXPECT_EQ(e.bitmap.y, e.y);
-    EXPECT_EQ(e.bitmap.fx, 0.0F);
-    EXPECT_EQ(e.bitmap.fy, 0.0F);
     ASSERT_EQ(e.bitmap.pixels.size(), static_cast<std::size_t>(e.width * e.height));
-    EXPECT_EQ(e.bitmap.save.size(), e.bitmap.pixels.size());
     int wrong = 0;
     for (int j = 0; j < e.height; ++j) {
       for (int i = 0; i < e.width; ++i) {
@@ -139,16 +123,15 @@ TEST_F(BitmapCut, CutsTheFourBitmapsFromColumnOneOfTheSheet) {
   }
 }
 
-TEST_F(BitmapCut, BuffersThatCannotBeHadEndTheShow) {
-  demo->music.started = true;
-  fake.events.clear();
+TEST(BitmapCut, BuffersThatCannotBeHadEndTheShow) {
+  const Frame sheet{};
   Bitmap bitmap;
-  const int status = testing::exit_status_of([&] {
-    bload(*demo, bitmap, 0, 0, 0.0F, 0.0F, INT_MAX, INT_MAX, demo->doublebuffer.data(), 1, 0, kScreenWidth);
-  });
-  EXPECT_EQ(status, 1);
-  EXPECT_EQ(fake.console, "Ei tarpeeksi muistia bitmap-puskureille!\n");
-  EXPECT_EQ(fake.events, std::vector<std::string>{"sound close"});
+  const auto end = testing::end_of(
+      [&] { bload(bitmap, 0, 0, INT_MAX, INT_MAX, sheet.data(), 1, 0, kScreenWidth); });
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->status, 1);
+  EXPECT_EQ(end->message, "Ei tarpeeksi muistia bitmap-puskureille!\n");
+  EXPECT_EQ(end->screen, MessageScreen::as_it_is);
 }
 
 }  // namespace

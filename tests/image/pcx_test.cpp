@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "demo/demo3.h"
 #include "support/exit_status.h"
 #include "support/fake_platform.h"
 #include "support/pcx_fixture.h"
@@ -138,41 +137,41 @@ TEST(PcxPalette, FileShorterThanThePaletteIsReadFromItsStartAndPaddedWithZero) {
 class PcxFiles : public ::testing::Test {
  protected:
   testing::FakePlatform fake;
-  std::unique_ptr<Demo> demo = fake.make_demo();
+  Frame picture{};
+  Palette palette{};
 };
 
 TEST_F(PcxFiles, NamesAreFoundWithoutRegardToCase) {
   Frame source;
-  Palette palette;
+  Palette source_palette;
   for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<std::uint8_t>(i % 251);
-  for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = static_cast<std::uint8_t>(i % 64);
-  fake.files["ERROR.PCX"] = testing::pcx_file(source, palette);
+  for (std::size_t i = 0; i < source_palette.size(); ++i) source_palette[i] = static_cast<std::uint8_t>(i % 64);
+  fake.files["ERROR.PCX"] = testing::pcx_file(source, source_palette);
 
-  loadpcx(*demo, "ERROR.pcx", demo->ripple_texture);
-  loadpal(*demo, "error.pcx", demo->ripple_texture_pal);
-  EXPECT_EQ(demo->ripple_texture, source);
-  EXPECT_EQ(demo->ripple_texture_pal, palette);
+  loadpcx(fake, "ERROR.pcx", picture);
+  loadpal(fake, "error.pcx", palette);
+  EXPECT_EQ(picture, source);
+  EXPECT_EQ(palette, source_palette);
 }
 
 TEST_F(PcxFiles, MissingPictureEndsTheShowWithTheDisplayUnchanged) {
-  demo->music.started = true;
-  fake.events.clear();
-  demo->earth_image.fill(kUntouched);
-
-  EXPECT_EQ(testing::exit_status_of([&] { loadpcx(*demo, "EARTH.PCX", demo->earth_image); }), 1);
-  EXPECT_EQ(fake.console, "O-ou: Tiedostoa ei l\x94ydy!\n");
-  EXPECT_EQ(fake.events, std::vector<std::string>{"sound close"});
-  EXPECT_TRUE(std::all_of(demo->earth_image.begin(), demo->earth_image.end(),
-                          [](std::uint8_t p) { return p == kUntouched; }));
+  picture.fill(kUntouched);
+  const auto end = testing::end_of([&] { loadpcx(fake, "EARTH.PCX", picture); });
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->status, 1);
+  EXPECT_EQ(end->message, "O-ou: Tiedostoa ei l\x94ydy!\n");
+  EXPECT_EQ(end->screen, MessageScreen::as_it_is);
+  EXPECT_TRUE(fake.events.empty());
+  EXPECT_TRUE(std::all_of(picture.begin(), picture.end(), [](std::uint8_t p) { return p == kUntouched; }));
 }
 
-TEST_F(PcxFiles, MissingPaletteSwitchesToTextModeBeforeItsMessage) {
-  demo->music.started = true;
-  fake.events.clear();
-
-  EXPECT_EQ(testing::exit_status_of([&] { loadpal(*demo, "fontmap.pcx", demo->ramp_pal); }), 1);
-  EXPECT_EQ(fake.console, "Virhe PCX-tiedoston palettia luettaessa: Tiedostoa ei l\x94ydy! - Voi voi!\n");
-  EXPECT_EQ(fake.events, (std::vector<std::string>{"mode 3", "sound close"}));
+TEST_F(PcxFiles, MissingPaletteEndsTheShowInTextMode) {
+  const auto end = testing::end_of([&] { loadpal(fake, "fontmap.pcx", palette); });
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->status, 1);
+  EXPECT_EQ(end->message, "Virhe PCX-tiedoston palettia luettaessa: Tiedostoa ei l\x94ydy! - Voi voi!\n");
+  EXPECT_EQ(end->screen, MessageScreen::text_mode);
+  EXPECT_TRUE(fake.events.empty());
 }
 
 }  // namespace

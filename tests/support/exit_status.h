@@ -1,20 +1,21 @@
-// Runs a step of the show that may end the program and answers the exit status it ended with.
+// Runs a step of the show that may end the program and answers the end it raised.
 #pragma once
 
 #include <functional>
+#include <optional>
 
-#include "demo/entry.h"
+#include "display/program_end.h"
 
 namespace demo3::testing {
 
-// -1 when the step returned normally.
-inline int exit_status_of(const std::function<void()>& step) {
+// Nothing when the step returned normally.
+inline std::optional<ProgramEnd> end_of(const std::function<void()>& step) {
   try {
     step();
   } catch (const ProgramEnd& end) {
-    return end.status;
+    return end;
   }
-  return -1;
+  return std::nullopt;
 }
 
 }  // namespace demo3::testing

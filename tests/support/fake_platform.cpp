@@ -87,8 +87,11 @@ std::optional<std::vector<std::uint8_t>> FakePlatform::read_file(std::string_vie
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
     return out;
   };
-  for (const auto& [stored, bytes] : files) {
-    if (lower(stored) == lower(name)) return bytes;
+  for (auto at = files.begin(); at != files.end(); ++at) {
+    if (lower(at->first) != lower(name)) continue;
+    auto bytes = at->second;
+    if (at->first == vanishing_file) files.erase(at);
+    return bytes;
   }
   return std::nullopt;
 }

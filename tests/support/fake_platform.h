@@ -31,6 +31,7 @@ class FakePlatform : public DisplayDevice,
 
   // --- what the test sets up ---
   std::map<std::string, std::vector<std::uint8_t>> files;  // names as stored; looked up ignoring case
+  std::string vanishing_file;  // a name of `files` that can be read once and then no more
   std::deque<PlayStatus> statuses;  // one per poll; the last one repeats when the script runs out
   int key_after_polls = -1;         // a key is waiting from this many polls on (-1: never)
   bool detect_ok = true;
@@ -50,6 +51,7 @@ class FakePlatform : public DisplayDevice,
   int polls = 0;
   int presents = 0;
   int mode = kTextMode;
+  int mode_at_last_write = -1;      // the display mode when the console was last written to
 
   // DisplayDevice
   bool set_mode(int mode) override;
@@ -81,7 +83,10 @@ class FakePlatform : public DisplayDevice,
   std::string failing_call;
 
   // Console, Keyboard, Clock, FileSystem
-  void write(std::string_view text) override { console += text; }
+  void write(std::string_view text) override {
+    console += text;
+    mode_at_last_write = mode;
+  }
   bool key_waiting() override;
   std::int64_t calendar_time() override { return seed; }
   void wait_ms(int milliseconds) override;
