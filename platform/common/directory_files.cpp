@@ -1,11 +1,16 @@
 #include "platform/common/directory_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 namespace demo3 {
+
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
   auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
   return a.size() == b.size() &&
@@ -32,18 +37,55 @@ std::optional<std::filesystem::path> find_file_ignoring_case(const std::filesyst
   return found;
 }
 
-std::optional<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+std::string missing_file_reason(const std::filesystem::path& directory, std::string_view name) {
+  std::error_code error;
+  bool other_kind = name.find('/') == std::string_view::npos &&
+                    std::filesystem::exists(directory / std::string(name), error);
+  return other_kind ? "not a regular file" : "no such file in the current directory";
+}
+
+std::optional<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path, std::string* error) {
+  auto failed = [&](std::string reason) -> std::optional<std::vector<std::uint8_t>> {
+    if (error != nullptr) *error = std::move(reason);
+    return std::nullopt;
+  };
+  // Without blocking, so that a FIFO is refused instead of waited on.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return failed(std::strerror(errno));
+  struct stat info {};
+  std::vector<std::uint8_t> bytes;
+  std::string reason;
+  if (fstat(fd, &info) != 0) {
+    reason = std::strerror(errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    reason = "not a regular file";
+  } else if (info.st_size > kLargestInputBytes) {
+    reason = "larger than " + std::to_string(kLargestInputBytes >> 20) + " MiB, more than any show file needs";
+  } else {
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) reason = std::strerror(errno);
+      if (got <= 0) break;
+      done += static_cast<std::size_t>(got);
+    }
+    // A file that shrank while it was read is taken as it now is.
+    bytes.resize(done);
+  }
+  ::close(fd);
+  if (!reason.empty()) return failed(reason);
   return bytes;
 }
 
 std::optional<std::vector<std::uint8_t>> DirectoryFiles::read_file(std::string_view name) {
   auto path = find_file_ignoring_case(directory_, name);
-  if (!path) return std::nullopt;
-  return read_whole_file(*path);
+  std::string reason;
+  auto bytes = path ? read_whole_file(*path, &reason) : std::nullopt;
+  if (!path) reason = missing_file_reason(directory_, name);
+  if (!bytes) failure_ = "cannot read \"" + std::string(name) + "\": " + reason;
+  return bytes;
 }
 
 }  // namespace demo3

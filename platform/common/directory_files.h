@@ -3,7 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -18,16 +20,28 @@ bool equal_ignoring_case(std::string_view a, std::string_view b);
 std::optional<std::filesystem::path> find_file_ignoring_case(const std::filesystem::path& directory,
                                                              std::string_view name);
 
+// Why `name` is not found in `directory`: no such entry, or one that is not a regular file.
+std::string missing_file_reason(const std::filesystem::path& directory, std::string_view name);
+
 class DirectoryFiles : public FileSystem {
  public:
   explicit DirectoryFiles(std::filesystem::path directory = ".") : directory_(std::move(directory)) {}
   std::optional<std::vector<std::uint8_t>> read_file(std::string_view name) override;
+  // The file that could not be read last and why, for a line after the show's own message, which names
+  // nothing; empty when every read succeeded.
+  const std::string& failure() const { return failure_; }
 
  private:
   std::filesystem::path directory_;
+  std::string failure_;
 };
 
-// The whole file at `path`; nothing when it cannot be opened or read.
-std::optional<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path);
+// No module or picture comes near this; a larger file is refused before it is read.
+inline constexpr std::int64_t kLargestInputBytes = std::int64_t{128} << 20;
+
+// The whole regular file at `path`; nothing, with the reason in `error` when given, when it cannot be
+// opened or read, is not a regular file or is larger than kLargestInputBytes.
+std::optional<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path,
+                                                         std::string* error = nullptr);
 
 }  // namespace demo3

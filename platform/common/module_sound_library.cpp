@@ -2,9 +2,6 @@
 // and a specific text (which file, which device, and why) for the show's error line.
 #include "platform/common/module_sound_library.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "platform/common/directory_files.h"
 
 namespace demo3 {
@@ -79,15 +76,11 @@ bool ModuleSoundLibrary::MIDASloadModule(std::string_view file_name) {
   std::string name(file_name);
   auto path = find_file_ignoring_case(directory_, name);
   if (!path) {
-    return fail(kSoundModuleMissing, "cannot read module \"" + name + "\": no such file in the current directory");
+    return fail(kSoundModuleMissing, "cannot read module \"" + name + "\": " + missing_file_reason(directory_, name));
   }
-  errno = 0;
-  auto bytes = read_whole_file(*path);
-  if (!bytes) {
-    int saved = errno;
-    return fail(kSoundModuleUnreadable, "cannot read module \"" + name + "\": " +
-                                            (saved != 0 ? std::strerror(saved) : "read error"));
-  }
+  std::string reason;
+  auto bytes = read_whole_file(*path, &reason);
+  if (!bytes) return fail(kSoundModuleUnreadable, "cannot read module \"" + name + "\": " + reason);
   auto loaded = load_module_with_openmpt(*bytes, settings_);
   if (!loaded.player) return fail(kSoundModuleInvalid, "cannot load module \"" + name + "\": " + loaded.error);
   if (open_channels_ > 0 && loaded.player->channel_count() > open_channels_) {

@@ -141,6 +141,7 @@ int run_capture(const CaptureOptions& options, int show_argc) {
   Platform platform{display, sound, console, keyboard, clock, files};
 
   int status = run_demo(platform, show_argc);
+  if (status != 0 && !files.failure().empty()) capture_failed(files.failure());
   sound.MIDASclose();  // a failed run may leave the output open; the WAV is finished here
   std::string video_error;
   if (video && !video->close(state.clock.retrace_tick(), video_error) && state.failure.empty()) {

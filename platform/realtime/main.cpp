@@ -35,6 +35,7 @@ int main(int argc, char**) {
     DirectoryFiles files(".");
     Platform platform{display, sound, console, keyboard, clock, files};
     status = run_demo(platform, argc);
+    if (status != 0 && !files.failure().empty()) std::fprintf(stderr, "demo3: %s\n", files.failure().c_str());
   } catch (const std::bad_alloc&) {
     // The sound library, the window and the dialog's screen were closed on the way out.
     std::fputs("demo3: out of memory\n", stderr);

@@ -183,6 +183,27 @@ TEST_F(Capture, MissingModuleSaysWhichFileAndWhy) {
   EXPECT_EQ(result.console.substr(result.console.size() - expected_end.size()), expected_end);
 }
 
+TEST_F(Capture, AMissingPictureIsNamedOnALineOfItsOwn) {
+  std::filesystem::remove(show / "EARTH.PCX");
+  ::testing::internal::CaptureStderr();
+  auto result = run({});
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "demo3-capture: cannot read \"EARTH.PCX\": no such file in the current directory\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(result.console.ends_with("O-ou: Tiedostoa ei l\xC3\xB6ydy!\n") ||
+              result.console.ends_with("O-ou: Tiedostoa ei l\x94ydy!\n"))
+      << result.console;
+}
+
+TEST_F(Capture, AModuleThatIsNotAFileIsSaidToBeNone) {
+  std::filesystem::remove(show / "compomu6.it");
+  std::filesystem::create_directory(show / "compomu6.it");
+  auto result = run({});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.console.find("MIDAS error: cannot read module \"compomu6.it\": not a regular file\n"),
+            std::string::npos);
+}
+
 TEST_F(Capture, UnreadableModuleIsNamedToo) {
   testing::write_file(show / "compomu6.it", {'n', 'o', 't', ' ', 'm', 'u', 's', 'i', 'c'});
   auto result = run({});

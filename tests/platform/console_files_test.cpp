@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -65,6 +66,29 @@ TEST(DirectoryFiles, ExactSpellingWinsOverOthers) {
   testing::write_file(dir / "Kivi.pcx", {1});
   testing::write_file(dir / "KIVI.PCX", {2});
   EXPECT_EQ(DirectoryFiles(dir.path()).read_file("KIVI.PCX"), (std::vector<std::uint8_t>{2}));
+}
+
+TEST(DirectoryFiles, AFileThatCannotBeReadIsNamedWithTheReason) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "KIVI.PCX");
+  ASSERT_EQ(mkfifo((dir / "EARTH.PCX").c_str(), 0600), 0);
+  // Sparse: the size alone refuses it, nothing is read.
+  testing::write_file(dir / "TEDDY1.PCX", {});
+  std::filesystem::resize_file(dir / "TEDDY1.PCX", kLargestInputBytes + 1);
+  const struct {
+    const char* name;
+    const char* failure;
+  } cases[] = {
+      {"ERROR.PCX", "cannot read \"ERROR.PCX\": no such file in the current directory"},
+      {"KIVI.PCX", "cannot read \"KIVI.PCX\": not a regular file"},
+      {"EARTH.PCX", "cannot read \"EARTH.PCX\": not a regular file"},
+      {"TEDDY1.PCX", "cannot read \"TEDDY1.PCX\": larger than 128 MiB, more than any show file needs"},
+  };
+  for (const auto& c : cases) {
+    DirectoryFiles files(dir.path());
+    EXPECT_FALSE(files.read_file(c.name));
+    EXPECT_EQ(files.failure(), c.failure);
+  }
 }
 
 }  // namespace
