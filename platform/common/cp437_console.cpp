@@ -1,3 +1,4 @@
+// Code page 437 to the terminal: the upper half through a table of code points, encoded as UTF-8.
 #include "platform/common/cp437_console.h"
 
 #include <langinfo.h>

@@ -1,3 +1,4 @@
+// The show's files read whole from one directory, the name matched without regard to letter case.
 #include "platform/common/directory_files.h"
 
 #include <fcntl.h>

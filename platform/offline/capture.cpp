@@ -1,3 +1,4 @@
+// The capture run: the offline keyboard and clock, the services wired to the core, and the outputs.
 #include "platform/offline/capture.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// A presented frame and its palette written out as PNG, raw indices and raw palette.
 #include "platform/offline/frame_dump.h"
 
 #include <png.h>

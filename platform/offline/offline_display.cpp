@@ -1,3 +1,4 @@
+// The capture's display device: every call traced, every present and retrace wait a tick of the clock.
 #include "platform/offline/offline_display.h"
 
 #include "platform/offline/frame_dump.h"

@@ -1,3 +1,4 @@
+// The capture's sound library: the module mixed in lockstep with the virtual clock, polls traced.
 #include "platform/offline/offline_sound.h"
 
 #include <memory>

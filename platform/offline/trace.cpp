@@ -1,3 +1,4 @@
+// The capture trace, one line per event, with the CRC-32 that frames and palettes are named by.
 #include "platform/offline/trace.h"
 
 #include <zlib.h>

@@ -1,3 +1,4 @@
+// The WAV writer: the 44-byte header first with sizes left open, the samples, then the sizes.
 #include "platform/offline/wav_writer.h"
 
 #include <algorithm>

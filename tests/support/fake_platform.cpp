@@ -1,3 +1,4 @@
+// The recording platform: each call of the core becomes an event line or a scripted answer.
 #include "support/fake_platform.h"
 
 #include <algorithm>

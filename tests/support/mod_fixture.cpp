@@ -1,3 +1,4 @@
+// Test modules built byte by byte: header, order list, patterns and one square-wave sample.
 #include "support/mod_fixture.h"
 
 #include <algorithm>
