@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# A build of the programs alone (BUILD_TESTING off) configures without the test and benchmark stack:
+# GoogleTest, GoogleMock, Google Benchmark and libxmp are made unfindable, and no test or bench target
+# is left. The asset generators stay.
+set -euo pipefail
+source_dir=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+real_pkg_config=$(command -v pkg-config)
+cat > "$work/pkg-config" <<WRAP
+#!/bin/sh
+case " \$* " in *libxmp*) exit 1 ;; esac
+exec "$real_pkg_config" "\$@"
+WRAP
+chmod +x "$work/pkg-config"
+
+PKG_CONFIG="$work/pkg-config" cmake -S "$source_dir" -B "$work/build" -DBUILD_TESTING=OFF \
+  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_GMock=ON \
+  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >"$work/configure.log" 2>&1 ||
+  fail "configuring without the test stack failed: $(tail -n 20 "$work/configure.log")"
+cmake --build "$work/build" --target help >"$work/targets"
+for target in demo3 demo3-capture make_music make_pictures music pictures; do
+  grep -q "^\.\.\. $target\$" "$work/targets" || fail "no $target target without the tests"
+done
+for target in demo3_tests make_music_tests make_pictures_tests bench; do
+  grep -q "^\.\.\. $target\$" "$work/targets" && fail "$target is built without the tests"
+done
+echo "PASS"
