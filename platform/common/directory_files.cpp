@@ -38,11 +38,30 @@ std::optional<std::filesystem::path> find_file_ignoring_case(const std::filesyst
   return found;
 }
 
-std::string missing_file_reason(const std::filesystem::path& directory, std::string_view name) {
+std::optional<std::filesystem::path> find_in_search_path(const SearchPath& directories, std::string_view name) {
+  for (const auto& directory : directories) {
+    if (auto path = find_file_ignoring_case(directory, name)) return path;
+  }
+  return std::nullopt;
+}
+
+std::string describe_search_path(const SearchPath& directories) {
+  std::string text;
+  for (std::size_t i = 0; i < directories.size(); ++i) {
+    if (i > 0) text += i + 1 == directories.size() ? " or " : ", ";
+    text += i == 0 ? "the current directory" : directories[i].string();
+  }
+  return text;
+}
+
+std::string missing_file_reason(const SearchPath& directories, std::string_view name) {
   std::error_code error;
-  bool other_kind = name.find('/') == std::string_view::npos &&
-                    std::filesystem::exists(directory / std::string(name), error);
-  return other_kind ? "not a regular file" : "no such file in the current directory";
+  for (const auto& directory : directories) {
+    if (name.find('/') == std::string_view::npos && std::filesystem::exists(directory / std::string(name), error)) {
+      return "not a regular file";
+    }
+  }
+  return "no such file in " + describe_search_path(directories);
 }
 
 std::optional<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path, std::string* error) {
@@ -81,10 +100,10 @@ std::optional<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::
 }
 
 std::optional<std::vector<std::uint8_t>> DirectoryFiles::read_file(std::string_view name) {
-  auto path = find_file_ignoring_case(directory_, name);
+  auto path = find_in_search_path(directories_, name);
   std::string reason;
   auto bytes = path ? read_whole_file(*path, &reason) : std::nullopt;
-  if (!path) reason = missing_file_reason(directory_, name);
+  if (!path) reason = missing_file_reason(directories_, name);
   if (!bytes) failure_ = "cannot read \"" + std::string(name) + "\": " + reason;
   return bytes;
 }

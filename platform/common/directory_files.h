@@ -1,5 +1,5 @@
-// The show's files: looked up in one directory without regard to letter case, as on the
-// file system the show was made for.
+// The show's files: looked up without regard to letter case, as on the file system the show was made
+// for, in each directory of a search path in turn.
 #pragma once
 
 #include <filesystem>
@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -20,19 +21,30 @@ bool equal_ignoring_case(std::string_view a, std::string_view b);
 std::optional<std::filesystem::path> find_file_ignoring_case(const std::filesystem::path& directory,
                                                              std::string_view name);
 
-// Why `name` is not found in `directory`: no such entry, or one that is not a regular file.
-std::string missing_file_reason(const std::filesystem::path& directory, std::string_view name);
+// Directories looked in, in order; the first that holds the name gives the file.
+using SearchPath = std::vector<std::filesystem::path>;
+
+// The file `name` in the first directory of `directories` that holds it, ignoring case in each.
+std::optional<std::filesystem::path> find_in_search_path(const SearchPath& directories, std::string_view name);
+
+// The first directory (the one the show runs in) as "the current directory", the others by path,
+// joined with ", " and "or".
+std::string describe_search_path(const SearchPath& directories);
+
+// Why `name` is not found in any of `directories`: no such entry, or one that is not a regular file.
+std::string missing_file_reason(const SearchPath& directories, std::string_view name);
 
 class DirectoryFiles : public FileSystem {
  public:
-  explicit DirectoryFiles(std::filesystem::path directory = ".") : directory_(std::move(directory)) {}
+  explicit DirectoryFiles(SearchPath directories) : directories_(std::move(directories)) {}
+  explicit DirectoryFiles(std::filesystem::path directory = ".") : directories_{std::move(directory)} {}
   std::optional<std::vector<std::uint8_t>> read_file(std::string_view name) override;
   // The file that could not be read last and why, for a line after the show's own message, which names
   // nothing; empty when every read succeeded.
   const std::string& failure() const { return failure_; }
 
  private:
-  std::filesystem::path directory_;
+  SearchPath directories_;
   std::string failure_;
 };
 

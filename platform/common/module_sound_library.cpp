@@ -74,9 +74,9 @@ bool ModuleSoundLibrary::MIDASopenChannels(int channels) {
 bool ModuleSoundLibrary::MIDASloadModule(std::string_view file_name) {
   if (!initialised_) return fail(kSoundNotInitialised, {});
   std::string name(file_name);
-  auto path = find_file_ignoring_case(directory_, name);
+  auto path = find_in_search_path(directories_, name);
   if (!path) {
-    return fail(kSoundModuleMissing, "cannot read module \"" + name + "\": " + missing_file_reason(directory_, name));
+    return fail(kSoundModuleMissing, "cannot read module \"" + name + "\": " + missing_file_reason(directories_, name));
   }
   std::string reason;
   auto bytes = read_whole_file(*path, &reason);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/common/audio_output.h"
+#include "platform/common/directory_files.h"
 #include "platform/common/music_stream.h"
 #include "platform/platform.h"
 
@@ -31,8 +32,10 @@ enum SoundErrorCode : int {
 
 class ModuleSoundLibrary : public SoundLibrary {
  public:
-  // The module is looked up in `directory` (the show's current directory) ignoring letter case.
-  explicit ModuleSoundLibrary(std::filesystem::path directory = ".") : directory_(std::move(directory)) {}
+  // The module is looked up in `directories` in turn (the show's current directory first), ignoring
+  // letter case.
+  explicit ModuleSoundLibrary(SearchPath directories = {"."}) : directories_(std::move(directories)) {}
+  explicit ModuleSoundLibrary(std::filesystem::path directory) : directories_{std::move(directory)} {}
   ~ModuleSoundLibrary() override;
 
   bool MIDASstartup() override;
@@ -62,7 +65,7 @@ class ModuleSoundLibrary : public SoundLibrary {
   virtual void before_poll() {}
 
  private:
-  std::filesystem::path directory_;
+  SearchPath directories_;
   PlayerSettings settings_;
   std::unique_ptr<AudioOutput> output_;
   std::unique_ptr<ModulePlayer> module_;  // loaded, not yet playing

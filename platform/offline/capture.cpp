@@ -69,9 +69,15 @@ std::vector<std::filesystem::path> output_paths(const CaptureOptions& options) {
   return paths;
 }
 
+// Where the show's files are looked up: the show's directory, then the data directories.
+SearchPath show_directories(const CaptureOptions& options) {
+  SearchPath directories = show_directories(options);
+  return directories;
+}
+
 // Why the options cannot give a capture whose files are whole and leave the show's files alone.
 std::optional<std::string> options_refused(const CaptureOptions& options) {
-  if (auto refused = outputs_refused(options.directory, output_paths(options))) return refused;
+  if (auto refused = outputs_refused(show_directories(options), output_paths(options))) return refused;
   PlayerSettings sound_format;
   double wav_seconds = static_cast<double>(kWavMaxDataBytes) / (sound_format.sample_rate * sound_format.channels * 2);
   // Room for the exit path's fades after the show is stopped.
@@ -134,11 +140,13 @@ int run_capture(const CaptureOptions& options, int show_argc) {
   }
 
   OfflineDisplay display(state);
-  OfflineSoundLibrary sound(state, options.directory, wav);
+  SearchPath directories{options.directory};
+  directories.insert(directories.end(), options.data_directories.begin(), options.data_directories.end());
+  OfflineSoundLibrary sound(state, directories, wav);
   Cp437Console console(STDOUT_FILENO, locale_is_utf8());
   OfflineKeyboard keyboard(state);
   OfflineClock clock(state, seed);
-  DirectoryFiles files(options.directory);
+  DirectoryFiles files(directories);
   Platform platform{display, sound, console, keyboard, clock, files};
 
   int status = run_demo(platform, show_argc);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace demo3 {
 
@@ -24,6 +25,7 @@ struct CaptureOptions {
   // a real module ends in a few minutes.
   double max_seconds = 3600;
   const std::atomic<bool>* stop_request = nullptr;  // when set, a key is waiting (a termination signal)
+  std::vector<std::filesystem::path> data_directories;  // looked in, in order, for a file not in `directory`
 };
 
 // Runs the show; answers its exit status. Console lines go to standard output, the capture's own

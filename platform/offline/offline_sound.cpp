@@ -65,8 +65,8 @@ class OfflineSoundLibrary::LockstepOutput : public AudioOutput {
   std::vector<std::int16_t> buffer_;
 };
 
-OfflineSoundLibrary::OfflineSoundLibrary(CaptureState& state, std::filesystem::path directory, const OutputFile* wav)
-    : ModuleSoundLibrary(std::move(directory)), state_(state), wav_(wav) {}
+OfflineSoundLibrary::OfflineSoundLibrary(CaptureState& state, SearchPath directories, const OutputFile* wav)
+    : ModuleSoundLibrary(std::move(directories)), state_(state), wav_(wav) {}
 
 bool OfflineSoundLibrary::MIDASdetectSoundCard() {
   auto output = std::make_unique<LockstepOutput>(state_, wav_);

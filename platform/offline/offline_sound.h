@@ -13,7 +13,7 @@ namespace demo3 {
 class OfflineSoundLibrary : public ModuleSoundLibrary {
  public:
   // The WAV, when there is one, is written to `wav`'s path.
-  OfflineSoundLibrary(CaptureState& state, std::filesystem::path directory, const OutputFile* wav);
+  OfflineSoundLibrary(CaptureState& state, SearchPath directories, const OutputFile* wav);
 
   bool MIDASdetectSoundCard() override;
   // There is no terminal to ask in a capture: the dialog settles on the defaults.

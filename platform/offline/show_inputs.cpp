@@ -21,12 +21,14 @@ bool overwrites(const std::filesystem::path& output, const std::filesystem::path
 
 }  // namespace
 
-std::optional<std::string> outputs_refused(const std::filesystem::path& show_directory,
+std::optional<std::string> outputs_refused(const std::vector<std::filesystem::path>& show_directories,
                                            const std::vector<std::filesystem::path>& outputs) {
   for (std::size_t i = 0; i < outputs.size(); ++i) {
-    for (std::string_view input : kShowInputs) {
-      if (overwrites(outputs[i], show_directory, input)) {
-        return "will not write " + outputs[i].string() + ": it is the show's " + std::string(input);
+    for (const auto& show_directory : show_directories) {
+      for (std::string_view input : kShowInputs) {
+        if (overwrites(outputs[i], show_directory, input)) {
+          return "will not write " + outputs[i].string() + ": it is the show's " + std::string(input);
+        }
       }
     }
     for (std::size_t j = 0; j < i; ++j) {

@@ -14,9 +14,9 @@ namespace demo3 {
 inline constexpr std::array<std::string_view, 8> kShowInputs = {
     "compomu6.it", "KIVI.PCX", "ERROR.PCX", "EARTH.PCX", "FONTMAP.PCX", "TEDDY1.PCX", "TEDDY2.PCX", "TEDDY3.PCX"};
 
-// Why the outputs cannot be written (one is an input of the show in `show_directory`, found as the
-// show finds it, or two name the same file); nothing when they can.
-std::optional<std::string> outputs_refused(const std::filesystem::path& show_directory,
+// Why the outputs cannot be written (one is an input of the show in one of `show_directories`, found
+// as the show finds it, or two name the same file); nothing when they can.
+std::optional<std::string> outputs_refused(const std::vector<std::filesystem::path>& show_directories,
                                            const std::vector<std::filesystem::path>& outputs);
 
 }  // namespace demo3

@@ -7,16 +7,31 @@
 
 #include "demo/entry.h"
 #include "platform/common/cp437_console.h"
+#include "platform/common/data_directories.h"
 #include "platform/common/directory_files.h"
 #include "platform/common/standard_descriptors.h"
 #include "platform/common/termination_signals.h"
+#include "platform/realtime/command_line.h"
 #include "platform/realtime/realtime_sound_library.h"
 #include "platform/realtime/wall_clock.h"
 #include "platform/realtime/window_keyboard.h"
 
-int main(int argc, char**) {
+int main(int argc, char** argv) {
   using namespace demo3;
   open_closed_standard_descriptors();
+  // Answered before anything of the show starts; every other argument is the show's own. A text that
+  // could not be written (a full disk, a closed pipe) is a failure.
+  auto print = [](const std::string& text) {
+    return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
+  };
+  switch (read_command_line(argc, argv)) {
+    case CommandLineRequest::kHelp:
+      return print(help_text());
+    case CommandLineRequest::kVersion:
+      return print(version_text());
+    case CommandLineRequest::kShow:
+      break;
+  }
   TerminalGuard terminal;
   KeyLatch keys;
   // First, before SDL starts any thread, so that every thread leaves the signals to the watcher.
@@ -28,11 +43,12 @@ int main(int argc, char**) {
   try {
     DisplayPreferences preferences;
     SdlDisplay display(preferences, keys);
-    RealtimeSoundLibrary sound(".", display.pacer(), preferences, keys, terminal);
+    SearchPath directories = show_search_path();
+    RealtimeSoundLibrary sound(directories, display.pacer(), preferences, keys, terminal);
     Cp437Console console(STDOUT_FILENO, locale_is_utf8());
     WindowKeyboard keyboard(display, keys);
     WallClock clock(display);
-    DirectoryFiles files(".");
+    DirectoryFiles files(directories);
     Platform platform{display, sound, console, keyboard, clock, files};
     status = run_demo(platform, argc);
     if (status != 0 && !files.failure().empty()) std::fprintf(stderr, "demo3: %s\n", files.failure().c_str());

@@ -14,9 +14,9 @@ namespace demo3 {
 
 class RealtimeSoundLibrary : public ModuleSoundLibrary {
  public:
-  RealtimeSoundLibrary(std::filesystem::path directory, RetracePacer& pacer, DisplayPreferences& display,
+  RealtimeSoundLibrary(SearchPath directories, RetracePacer& pacer, DisplayPreferences& display,
                        const KeyLatch& keys, TerminalGuard& terminal)
-      : ModuleSoundLibrary(std::move(directory)),
+      : ModuleSoundLibrary(std::move(directories)),
         pacer_(pacer),
         display_(display),
         keys_(keys),

@@ -51,8 +51,8 @@ wait_for_status() {
   fail "demo3 did not end; pane: $(tmux_ capture-pane -p)"
 }
 
-# What demo3 left on the terminal, without the blank lines below it.
-pane_text() { tmux_ capture-pane -p | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }
+# What demo3 left on the terminal, lines the pane wrapped joined again, without the blank lines below it.
+pane_text() { tmux_ capture-pane -p -J | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }
 
 expect_terminal_given_back() {
   [ "$(pane '#{alternate_on}')" = "0" ] || fail "the dialog's screen was not left"
@@ -76,9 +76,10 @@ tmux_ send-keys Escape
 expect_terminal_given_back
 
 # Enter starts with what was chosen: "No sound" (Left wraps to it), from a directory without the
-# module and with no desktop, so start-up runs silently up to the missing module.
+# module (nor a data directory of the user's) and with no desktop, so start-up runs silently up to the
+# missing module.
 mkdir "$work/empty"
-run_in_pane "$work/empty" -u DISPLAY -u WAYLAND_DISPLAY
+run_in_pane "$work/empty" -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME="$work/empty"
 wait_for_pane "Esc: leave"
 tmux_ send-keys Left
 wait_for_pane "< No sound >"

@@ -3,58 +3,62 @@
 #include <CLI/CLI.hpp>
 
 #include <atomic>
-#include <cmath>
 #include <csignal>
 #include <iostream>
 #include <new>
 
+#include "build_config.h"
+#include "platform/common/data_directories.h"
 #include "platform/common/standard_descriptors.h"
 #include "platform/common/termination_signals.h"
 #include "platform/offline/capture.h"
 #include "platform/offline/output_file.h"
-
-namespace {
-
-const CLI::Validator kFiniteSeconds(
-    [](const std::string& text) {
-      double value = 0;
-      return CLI::detail::lexical_cast(text, value) && std::isfinite(value) && value >= 0
-                 ? std::string()
-                 : "not a number of seconds, 0 or more: " + text;
-    },
-    "SECONDS");
-
-}  // namespace
+#include "tools/capture/option_checks.h"
 
 int main(int argc, char** argv) {
   demo3::open_closed_standard_descriptors();
   demo3::CaptureOptions options;
+  options.data_directories = demo3::data_directories();
   std::int64_t seed = 0;
   CLI::App app{
-      "Renders the show offline, in the current directory's module and pictures, on a virtual\n"
-      "clock of 70.086 retraces a second. The same seed and files give the same trace, frames,\n"
-      "sound and video, byte for byte. Frames are numbered by present, from 1. Each file appears\n"
-      "under its name only once the capture has written all of them."};
-  auto* seed_option = app.add_option("--seed", seed, "Random seed (instead of the calendar time)")
-                          ->check(CLI::Range(std::int64_t{0}, std::int64_t{0xFFFFFFFF}));
-  app.add_option("--trace", options.trace_path, "Write the event trace to FILE");
-  app.add_option("--frames", options.frames, "Stop after K presents, then end as if a key was pressed")
-      ->check(CLI::NonNegativeNumber);
-  app.add_option("--key-at", options.key_at_seconds, "A key is waiting from this virtual time on (seconds)")
-      ->check(kFiniteSeconds);
+      "Renders the show offline on a virtual clock of 70.086 retraces a second. The same seed and\n"
+      "files give the same trace, frames, sound and video, byte for byte. Frames are numbered by\n"
+      "present, from 1. Each file appears under its name only once the capture has written all of\n"
+      "them. Each of the show's files is looked up as demo3 does: in the current directory, then\n"
+      "in $XDG_DATA_HOME/demo3 (by default ~/.local/share/demo3), then in the installed data\n"
+      "directory.",
+      "demo3-capture"};
+  app.set_version_flag("--version", std::string("demo3-capture ") + demo3::kProjectVersion);
+  auto* seed_option = app.add_option("--seed", seed, "Random seed (instead of the calendar time), 0 to 4294967295")
+                          ->type_name("N")
+                          ->check(demo3::whole_number(0, 0xFFFFFFFF));
+  app.add_option("--trace", options.trace_path, "Write the event trace to FILE")->type_name("FILE");
+  app.add_option("--frames", options.frames, "Stop after K presents (0 or more), then end as if a key was pressed")
+      ->type_name("K")
+      ->check(demo3::whole_number(0));
+  app.add_option("--key-at", options.key_at_seconds,
+                 "A key is waiting from this virtual time on (seconds, 0 or more)")
+      ->type_name("SECONDS")
+      ->check(demo3::number(0));
   app.add_option("--max-time", options.max_seconds,
                  "Stop a show that has not ended after this much virtual time (seconds), and fail")
       ->capture_default_str()
-      ->check(kFiniteSeconds);
+      ->type_name("SECONDS")
+      ->check(demo3::number(0));
   auto* dump = app.add_option("--dump-frame", options.dump_frame,
-                              "Write frame K as frame-K.png, frame-K.raw (64000 bytes), frame-K.pal (768 bytes)")
-                   ->check(CLI::PositiveNumber);
-  app.add_option("--dump-dir", options.dump_dir, "Directory for --dump-frame (default: current)")->needs(dump);
-  app.add_option("--wav", options.wav_path, "Write the rendered music to FILE (16-bit PCM)");
+                              "Write frame K (1 or more) as frame-K.png, frame-K.raw (64000 bytes),\n"
+                              "frame-K.pal (768 bytes)")
+                   ->type_name("K")
+                   ->check(demo3::whole_number(1));
+  app.add_option("--dump-dir", options.dump_dir, "Directory for --dump-frame (default: current)")
+      ->type_name("DIR")
+      ->needs(dump);
+  app.add_option("--wav", options.wav_path, "Write the rendered music to FILE (16-bit PCM)")->type_name("FILE");
   app.add_option("--video", options.video_path,
                  "Write the show to FILE: H.264 at 1280x960, one frame per retrace that\n"
                  "changed the screen, and AAC sound; the extension picks the container\n"
-                 "(.mp4, .mkv, ...)");
+                 "(.mp4, .mkv, ...)")
+      ->type_name("FILE");
   CLI11_PARSE(app, argc, argv);
   if (*seed_option) options.seed = seed;
 

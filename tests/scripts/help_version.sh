@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# --help and --version of both programs: answered at once with status 0, before the show or its
+# sound dialog starts; demo3-capture's flag errors say the valid values in plain words.
+set -euo pipefail
+run_dir=$1
+source_dir=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+version=$(sed -n 's/^project(demo3 VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
+[ -n "$version" ] || fail "no project version in CMakeLists.txt"
+
+# No display and no terminal: were the show or its dialog to start, they would fail, not answer.
+cd "$work"
+run() { env -u DISPLAY -u WAYLAND_DISPLAY "$@" </dev/null >"$work/out" 2>"$work/err"; }
+for args in "--version" "x --version" "--version --help"; do
+  run "$run_dir/demo3" $args || fail "demo3 $args gave status $?"
+  [ "$(cat "$work/out")" = "demo3 $version" ] || fail "demo3 $args printed: $(cat "$work/out" "$work/err")"
+done
+run "$run_dir/demo3-capture" --version || fail "demo3-capture --version gave status $?"
+[ "$(cat "$work/out")" = "demo3-capture $version" ] || fail "demo3-capture --version printed: $(cat "$work/out")"
+
+for args in "--help" "setup --help" "--help --version"; do
+  run "$run_dir/demo3" $args || fail "demo3 $args gave status $?"
+  grep -q '^Usage: demo3 ' "$work/out" || fail "demo3 $args printed: $(cat "$work/out" "$work/err")"
+done
+for text in "any other argument first opens the sound setup dialog" "Alt+Enter or F11" "compomu6.it" \
+            "~/.local/share/demo3"; do
+  grep -qF -- "$text" "$work/out" || fail "demo3 --help does not say \"$text\""
+done
+run "$run_dir/demo3-capture" --help || fail "demo3-capture --help gave status $?"
+grep -q -- '--trace FILE' "$work/out" || fail "demo3-capture --help: $(cat "$work/out")"
+grep -q -- '--dump-dir DIR' "$work/out" || fail "demo3-capture --help: $(cat "$work/out")"
+grep -q 'TEXT' "$work/out" && fail "demo3-capture --help still says TEXT: $(cat "$work/out")"
+
+# A failed write of the answer is a failure.
+if [ -w /dev/full ]; then
+  "$run_dir/demo3" --version >/dev/full 2>/dev/null && fail "demo3 --version into a full disk gave status 0"
+fi
+
+# Flag errors: the flag, what it takes, what was given; nothing is rendered.
+while IFS='|' read -r args expected; do
+  run "$run_dir/demo3-capture" $args && fail "demo3-capture $args gave status 0"
+  [ "$(head -n 1 "$work/err")" = "$expected" ] || fail "demo3-capture $args said: $(cat "$work/err")"
+  [ "$(wc -c < "$work/err")" -lt 200 ] || fail "demo3-capture $args said at length: $(cat "$work/err")"
+done <<'CASES'
+--frames -3|--frames: must be a whole number, 0 or more (not -3)
+--frames 2.5|--frames: must be a whole number, 0 or more (not 2.5)
+--dump-frame 0|--dump-frame: must be a whole number, 1 or more (not 0)
+--dump-frame many|--dump-frame: must be a whole number, 1 or more (not many)
+--key-at -0.5|--key-at: must be a number, 0 or more (not -0.5)
+--key-at nan|--key-at: must be a number, 0 or more (not nan)
+CASES
+echo "PASS"
