@@ -8,7 +8,7 @@ packages=(
   libopenmpt-dev libsdl2-dev libncurses-dev zlib1g-dev libcli11-dev libpng-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool tmux imagemagick ffmpeg xmp libxmp-dev
+  xvfb xdotool x11-utils openbox tmux imagemagick ffmpeg xmp libxmp-dev
 )
 
 missing=()

@@ -62,7 +62,12 @@ void SdlDisplay::pump_events() {
         keys_.set();
         break;
       case SDL_KEYDOWN:
-        if (counts_as_key_press(event.key.keysym.sym)) keys_.set();
+        if (toggles_full_screen(event.key.keysym)) {
+          // A held key repeats; one press is one switch.
+          if (event.key.repeat == 0) window_.toggle_full_screen();
+        } else if (counts_as_key_press(event.key.keysym.sym)) {
+          keys_.set();
+        }
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) keys_.set();

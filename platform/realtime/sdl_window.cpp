@@ -73,6 +73,13 @@ bool SdlWindow::open(bool full_screen, std::string& error) {
   return true;
 }
 
+void SdlWindow::toggle_full_screen() {
+  if (!window_) return;
+  bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
+  SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+}
+
 void SdlWindow::close() {
   forget_textures();
   renderer_.reset();

@@ -27,6 +27,9 @@ class SdlWindow {
   void close();
   bool is_open() const { return window_ != nullptr; }
 
+  // Between window and the whole desktop; the picture keeps its 4:3 rectangle, scaling and border.
+  void toggle_full_screen();
+
   void draw(const Frame& frame, const Palette& palette);
   // The renderer lost its textures (a device or target reset); they are made again on the next draw.
   void forget_textures();

@@ -25,6 +25,11 @@ bool counts_as_key_press(SDL_Keycode key) {
   }
 }
 
+bool toggles_full_screen(const SDL_Keysym& key) {
+  if (key.sym == SDLK_F11) return true;
+  return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0;
+}
+
 bool WindowKeyboard::key_waiting() {
   display_.pump_events();
   return latch_.is_set();

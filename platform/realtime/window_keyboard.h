@@ -14,6 +14,10 @@ class SdlDisplay;
 // alone do not.
 bool counts_as_key_press(SDL_Keycode key);
 
+// Alt+Enter and F11 switch between window and full screen, as the DOS box of the time did with
+// Alt+Enter; they are not key presses of the show.
+bool toggles_full_screen(const SDL_Keysym& key);
+
 class WindowKeyboard : public Keyboard {
  public:
   WindowKeyboard(SdlDisplay& display, const KeyLatch& latch) : display_(display), latch_(latch) {}
