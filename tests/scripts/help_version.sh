@@ -4,12 +4,7 @@
 set -euo pipefail
 run_dir=$1
 source_dir=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+source "$(dirname "$0")/lib/realtime.sh"
 
 version=$(sed -n 's/^project(demo3 VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
 [ -n "$version" ] || fail "no project version in CMakeLists.txt"

@@ -4,12 +4,7 @@
 # is left. The asset generators stay.
 set -euo pipefail
 source_dir=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+source "$(dirname "$0")/lib/realtime.sh"
 
 real_pkg_config=$(command -v pkg-config)
 cat > "$work/pkg-config" <<WRAP
