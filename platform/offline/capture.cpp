@@ -71,7 +71,8 @@ std::vector<std::filesystem::path> output_paths(const CaptureOptions& options) {
 
 // Where the show's files are looked up: the show's directory, then the data directories.
 SearchPath show_directories(const CaptureOptions& options) {
-  SearchPath directories = show_directories(options);
+  SearchPath directories{options.directory};
+  directories.insert(directories.end(), options.data_directories.begin(), options.data_directories.end());
   return directories;
 }
 
@@ -140,8 +141,7 @@ int run_capture(const CaptureOptions& options, int show_argc) {
   }
 
   OfflineDisplay display(state);
-  SearchPath directories{options.directory};
-  directories.insert(directories.end(), options.data_directories.begin(), options.data_directories.end());
+  SearchPath directories = show_directories(options);
   OfflineSoundLibrary sound(state, directories, wav);
   Cp437Console console(STDOUT_FILENO, locale_is_utf8());
   OfflineKeyboard keyboard(state);
