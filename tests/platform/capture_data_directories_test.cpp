@@ -51,7 +51,7 @@ TEST_F(CaptureDataDirectories, AMissingModuleNamesEveryDirectoryLookedIn) {
   options.data_directories = {user.path(), installed.path()};
   auto result = run(options);
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.console.find("no such file in " + show.path().string() + ", " + user.path().string() + " or " +
+  EXPECT_NE(result.console.find("no such file in the current directory, " + user.path().string() + " or " +
                                 installed.path().string() + "\n"),
             std::string::npos)
       << result.console;
