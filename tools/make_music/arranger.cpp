@@ -29,7 +29,7 @@ class Arranger {
     module.channel_pan.assign(static_cast<std::size_t>(channels), 32);
     for (const Track& track : score_.tracks)
       for (int c = 0; c < track.channel_count; ++c)
-        module.channel_pan[static_cast<std::size_t>(track.first_channel + c)] = static_cast<std::uint8_t>(track.pan);
+        module.channel_pan[static_cast<std::size_t>(track.first_channel + c)] = static_cast<std::uint8_t>(pan(track, c));
     for (const ScorePattern& pattern : score_.patterns) module.patterns.push_back(arrange(pattern, channels));
     for (const std::string& name : score_.order) {
       const auto it = std::find_if(score_.patterns.begin(), score_.patterns.end(),
@@ -47,6 +47,12 @@ class Arranger {
     return static_cast<std::uint8_t>(it - band_.begin() + 1);
   }
 
+  static int pan(const Track& track, int voice) {
+    if (track.channel_count < 2) return track.pan;
+    const int offset = track.spread * (2 * voice - (track.channel_count - 1)) / (track.channel_count - 1);
+    return std::clamp(track.pan + offset, 0, 64);
+  }
+
   Pattern arrange(const ScorePattern& pattern, int channels) const {
     Pattern out;
     out.rows.assign(kRows, std::vector<Cell>(static_cast<std::size_t>(channels)));
@@ -57,7 +63,8 @@ class Arranger {
       for (int row = 0; row < kRows; ++row)
         for (int c = 0; c < track.channel_count; ++c)
           out.rows[row][static_cast<std::size_t>(track.first_channel + c)] =
-              cell(track, steps[static_cast<std::size_t>(row)], pattern.chords[static_cast<std::size_t>(row)], c, line);
+              cell(track, steps[static_cast<std::size_t>(row)], pattern.chords[static_cast<std::size_t>(row)], c, line,
+                   row);
     }
     for (const Track& echo : score_.tracks)
       if (!echo.echo_of.empty()) add_echo(out, echo);
@@ -65,8 +72,9 @@ class Arranger {
   }
 
   // Channel `voice` of a group: chord tones climb one per channel; everything else but note
-  // off and cut plays on the group's first channel only.
-  Cell cell(const Track& track, const Step& step, const std::optional<Chord>& chord, int voice, int line) const {
+  // off and cut plays on the group's first channel only. A track's accents scale the volume by row.
+  Cell cell(const Track& track, const Step& step, const std::optional<Chord>& chord, int voice, int line,
+            int row) const {
     using Kind = Step::Kind;
     Cell out;
     const bool everywhere = step.kind == Kind::chord_tone || step.kind == Kind::off || step.kind == Kind::cut;
@@ -114,6 +122,7 @@ class Arranger {
     if (note < 0 || note > 119) throw ScoreError(line, "a note outside C-0..B-9 on track '" + track.name + "'");
     out.note = static_cast<std::uint8_t>(note);
     out.instrument = instrument_number(instrument, line);
+    if (!track.accents.empty()) volume = volume * track.accents[static_cast<std::size_t>(row) % track.accents.size()] / 64;
     out.volume = static_cast<std::uint8_t>(volume);
     return out;
   }

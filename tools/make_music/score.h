@@ -39,6 +39,8 @@ struct Track {
   int floor_note = 60;  // chord tones and roots are counted from here upwards
   int volume = 64;
   int pan = 32;
+  int spread = 0;  // a group's channels pan evenly from pan - spread to pan + spread
+  std::vector<int> accents;  // volume scale in 64ths by row, repeating; empty: none
   std::string echo_of;  // an echo track repeats that track's notes...
   int echo_delay = 0;  // ...this many rows later, at volume * its own volume / 64
 };

@@ -187,6 +187,10 @@ class Parser {
         track.volume = parse_int(value, 0, 64);
       } else if (key == "pan") {
         track.pan = parse_int(value, 0, 64);
+      } else if (key == "spread") {
+        track.spread = parse_int(value, 0, 32);
+      } else if (key == "accents") {
+        track.accents = parse_accents(value);
       } else if (key == "echo") {
         const Track* source = find_track(value.text);
         if (!source || !source->echo_of.empty())
@@ -207,6 +211,16 @@ class Parser {
           other.first_channel < track.first_channel + track.channel_count)
         throw ScoreError(s[0].line, "track '" + track.name + "' shares a channel with '" + other.name + "'");
     score_.tracks.push_back(track);
+  }
+
+  // "64,40,52,40": the volume of the steps on each row, in 64ths, repeating; the count divides a bar.
+  static std::vector<int> parse_accents(const Token& value) {
+    std::vector<int> accents;
+    std::istringstream in(value.text);
+    for (std::string level; std::getline(in, level, ',');) accents.push_back(parse_int({level, value.line}, 0, 64));
+    if (accents.empty() || kRowsPerBar % accents.size() != 0)
+      throw ScoreError(value.line, "accents need 1, 2, 4, 8 or 16 levels, like 64,40,52,40");
+    return accents;
   }
 
   const Track* find_track(const std::string& name) const {

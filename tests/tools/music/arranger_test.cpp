@@ -75,6 +75,20 @@ TEST(Arranger, TheModuleTakesTitleOrderPansAndMix) {
   EXPECT_EQ(m.instruments[2].sample, 3);
 }
 
+TEST(Arranger, AccentsScaleEachRowsVolumeAndASpreadFansAGroupAcrossThePanField) {
+  const Module m = arrange(parse_score("track h channel 1 instrument kick hit C4 volume 40 accents 64,32\n"
+                                       "track p channels 2-4 instrument pad floor E4 pan 30 spread 20\n"
+                                       "pattern a\n chords Am\n h x x o x:60\n p 0 .*15\nend\norder a\n"),
+                           small_band());
+  const auto& rows = m.patterns[0].rows;
+  EXPECT_EQ(rows[0][0].volume, 40);
+  EXPECT_EQ(rows[1][0].volume, 20);
+  EXPECT_EQ(rows[2][0].volume, 20) << "a ghost at half volume, on an accented row";
+  EXPECT_EQ(rows[3][0].volume, 30) << "a step's own volume is scaled too";
+  for (int voice = 0; voice < 3; ++voice) EXPECT_EQ(rows[0][1 + voice].volume, 64);
+  EXPECT_EQ(m.channel_pan, (std::vector<std::uint8_t>{32, 10, 30, 50}));
+}
+
 struct Fault {
   const char* patterns;
   int line;  // kSong has six lines

@@ -119,6 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"\norder a\n", 4, "no pattern"},
                       Fault{"track d channel 3 instrument drop\n", 3, "shares a channel with 'p'"},
                       Fault{"track d channel 9\n", 3, "needs an instrument"},
+                      Fault{"track d channel 9 instrument kick accents 64,40,52\n", 3, "accents need"},
+                      Fault{"track d channel 9 instrument kick accents 64,,40\n", 3, "from 0 to 64"},
                       Fault{"track e channel 9 echo nobody 3\n", 3, "an echo needs a track"},
                       Fault{"track e channel 9 echo k 3\npattern a\n e x\nend\n", 5, "has no steps of its own"},
                       Fault{"end\n", 3, "'end' outside a pattern"}));
