@@ -79,9 +79,10 @@ Signal highpassed(Signal s, double hz) {
   return s;
 }
 
+// The body settles at 55 Hz rather than lower: the fundamental a small speaker still gives.
 BandMember kick() {
-  Signal s = swept_sine(0.5, [](double t) { return 46 + 110 * std::exp(-t / 0.03) + 60 * std::exp(-t / 0.005); });
-  decay_envelope(s, 0.001, 0.17);
+  Signal s = swept_sine(0.5, [](double t) { return 55 + 120 * std::exp(-t / 0.03) + 60 * std::exp(-t / 0.005); });
+  decay_envelope(s, 0.001, 0.2);
   Signal click = filtered_noise(0.006, Biquad::lowpass(4000, 0.7), 11);
   decay_envelope(click, 0, 0.0015);
   add_into(s, click, 0.35);
@@ -90,14 +91,30 @@ BandMember kick() {
   return {"kick", one_shot("kick", s, kMiddleC), {}};
 }
 
+// A pitched body under a burst of noise, each dying away on its own, then saturated by `drive`,
+// which rounds the strike that would otherwise eat the mix's headroom.
+Signal body_and_noise(Signal body, double body_tau, Signal noise, double noise_tau, double noise_gain, double drive) {
+  decay_envelope(body, 0.001, body_tau);
+  decay_envelope(noise, 0.001, noise_tau);
+  add_into(body, noise, noise_gain);
+  for (double& v : body) v = std::tanh(drive * v);
+  return body;
+}
+
+// The hit that opens a scene: a long low boom under a burst of bright noise. It rings on under
+// whatever the channel plays next.
+BandMember impact() {
+  Signal s = body_and_noise(swept_sine(1.6, [](double t) { return 50 + 140 * std::exp(-t / 0.05); }), 0.3,
+                            highpassed(filtered_noise(1.6, Biquad::lowpass(12000, 0.7), 61), 1500), 0.25, 1.2, 1.4);
+  fade_tail(s, 0.2);
+  return {"impact", one_shot("impact", s, kMiddleC), {"impact", 1, NewNoteAction::keep, 0, 128, {}}};
+}
+
 BandMember snare() {
-  Signal body = swept_sine(0.32, [](double t) { return 175 + 60 * std::exp(-t / 0.02); });
-  decay_envelope(body, 0.001, 0.05);
-  Signal rattle = highpassed(filtered_noise(0.32, Biquad::lowpass(9000, 0.7), 23), 1100);
-  decay_envelope(rattle, 0.001, 0.1);
-  add_into(body, rattle, 1.4);
-  fade_tail(body, 0.04);
-  return {"snare", one_shot("snare", body, kMiddleC), {}};
+  Signal s = body_and_noise(swept_sine(0.32, [](double t) { return 175 + 60 * std::exp(-t / 0.02); }), 0.05,
+                            highpassed(filtered_noise(0.32, Biquad::lowpass(9000, 0.7), 23), 1100), 0.1, 1.4, 1.5);
+  fade_tail(s, 0.04);
+  return {"snare", one_shot("snare", s, kMiddleC), {}};
 }
 
 BandMember hat(const std::string& name, double seconds, double tau, std::uint32_t seed) {
@@ -144,10 +161,12 @@ BandMember tom() {
   return {"tom", one_shot("tom", s, kPitch), {}};
 }
 
+// A sawtooth over a sine sub on its fundamental, which carries the low end on its own.
 BandMember bass() {
   constexpr std::size_t kLoop = 802;  // one cycle of 54.99 Hz, near A1
   Signal s = detuned_voices(Wave::saw, kLoop, 1, {0}, 500, 9000);
-  Instrument instrument{"bass", 1, NewNoteAction::cut, 128, 128, held(0, 10, 40, 3)};
+  add_into(s, additive({{1, 1.2, 0.7}}, kLoop), 1.0);
+  Instrument instrument{"bass", 1, NewNoteAction::cut, 128, 128, held(0, 10, 52, 3)};
   return {"bass", looped("bass", s, kSampleRate / kLoop), instrument};
 }
 
@@ -162,7 +181,7 @@ BandMember lead() {
   constexpr std::size_t kLoop = 44100;
   Signal s = detuned_voices(Wave::saw, kLoop, 440, {0, 1}, 2600, 7000);
   add_into(s, detuned_voices(Wave::square, kLoop, 440, {0}, 2000, 7000), 0.8);
-  BandMember member{"lead", looped("lead", s, 440), {"lead", 1, NewNoteAction::off, 128, 128, held(1, 12, 46, 8)}};
+  BandMember member{"lead", looped("lead", s, 440), {"lead", 1, NewNoteAction::off, 128, 128, held(1, 12, 56, 8)}};
   member.sample.vibrato_speed = 10;
   member.sample.vibrato_depth = 4;
   member.sample.vibrato_rate = 40;
@@ -213,7 +232,8 @@ BandMember drop() {
 
 std::vector<BandMember> make_band() {
   std::vector<BandMember> band = {kick(),   snare(), hat("hat_closed", 0.12, 0.03, 31), hat("hat_open", 0.5, 0.22, 33),
-                                  crash(),  riser(), tom(),  bass(), pad(), lead(), stab(), pluck(), epiano(), drop()};
+                                  crash(),  riser(), tom(),  bass(), pad(), lead(), stab(), pluck(), epiano(), drop(),
+                                  impact()};
   for (BandMember& member : band)
     if (member.instrument.name.empty()) member.instrument.name = member.name;
   return band;
