@@ -1,9 +1,21 @@
 // The retrace ticks counted from the pacer's start on the steady clock.
 #include "platform/realtime/retrace_pacer.h"
 
+#include <thread>
+
 #include "platform/common/retrace.h"
 
 namespace demo3 {
+
+PaceClock& steady_pace_clock() {
+  class SteadyPaceClock : public PaceClock {
+   public:
+    SteadyTime now() override { return std::chrono::steady_clock::now(); }
+    void sleep_until(SteadyTime when) override { std::this_thread::sleep_until(when); }
+  };
+  static SteadyPaceClock clock;
+  return clock;
+}
 
 RetracePacer::RetracePacer(PaceClock& clock) : clock_(clock), origin_(clock.now()) {}
 

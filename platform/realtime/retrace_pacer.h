@@ -17,6 +17,9 @@ class PaceClock {
   virtual void sleep_until(SteadyTime when) = 0;
 };
 
+// The steady clock itself, sleeping the calling thread.
+PaceClock& steady_pace_clock();
+
 class RetracePacer {
  public:
   // Tick 0 begins at the first reading of the clock.

@@ -1,21 +1,19 @@
 // Mode switches, paced presents and palette changes on the SDL window, and the window's events.
 #include "platform/realtime/sdl_display.h"
 
-#include <thread>
-
 #include "platform/realtime/window_keyboard.h"
 
 namespace demo3 {
 
-SteadyTime SdlDisplay::PumpingClock::now() { return std::chrono::steady_clock::now(); }
+SteadyTime SdlDisplay::PumpingClock::now() { return time_.now(); }
 
 void SdlDisplay::PumpingClock::sleep_until(SteadyTime when) {
   display_.pump_events();
-  std::this_thread::sleep_until(when);
+  time_.sleep_until(when);
 }
 
-SdlDisplay::SdlDisplay(const DisplayPreferences& preferences, KeyLatch& keys)
-    : preferences_(preferences), keys_(keys) {}
+SdlDisplay::SdlDisplay(const DisplayPreferences& preferences, KeyLatch& keys, PaceClock& time)
+    : preferences_(preferences), keys_(keys), clock_(*this, time) {}
 
 bool SdlDisplay::set_mode(int mode) {
   if (mode != kGraphicsMode) {

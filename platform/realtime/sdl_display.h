@@ -18,7 +18,8 @@ struct DisplayPreferences {
 
 class SdlDisplay : public DisplayDevice {
  public:
-  SdlDisplay(const DisplayPreferences& preferences, KeyLatch& keys);
+  // The retrace runs on `time`; tests give a clock they move by hand.
+  SdlDisplay(const DisplayPreferences& preferences, KeyLatch& keys, PaceClock& time = steady_pace_clock());
 
   bool set_mode(int mode) override;
   // Shown at once on the last presented frame, at most once per retrace tick; a change within a tick
@@ -36,18 +37,19 @@ class SdlDisplay : public DisplayDevice {
  private:
   class PumpingClock : public PaceClock {
    public:
-    explicit PumpingClock(SdlDisplay& display) : display_(display) {}
+    PumpingClock(SdlDisplay& display, PaceClock& time) : display_(display), time_(time) {}
     SteadyTime now() override;
     void sleep_until(SteadyTime when) override;
 
    private:
     SdlDisplay& display_;
+    PaceClock& time_;
   };
   void show();
 
   const DisplayPreferences& preferences_;
   KeyLatch& keys_;
-  PumpingClock clock_{*this};
+  PumpingClock clock_;
   RetracePacer pacer_{clock_};
   SdlWindow window_;
   Frame frame_{};

@@ -4,23 +4,13 @@
 #include <vector>
 
 #include "platform/realtime/retrace_pacer.h"
+#include "support/manual_pace_clock.h"
 
 namespace demo3 {
 namespace {
 
 using std::chrono::nanoseconds;
-
-// A clock that only moves when the pacer sleeps or the test says so.
-class ManualClock : public PaceClock {
- public:
-  SteadyTime now() override { return time; }
-  void sleep_until(SteadyTime when) override {
-    sleeps.push_back(when);
-    if (when > time) time = when;
-  }
-  SteadyTime time{std::chrono::seconds(100)};
-  std::vector<SteadyTime> sleeps;
-};
+using ManualClock = testing::ManualPaceClock;
 
 class Pacer : public ::testing::Test {
  protected:

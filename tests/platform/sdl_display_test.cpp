@@ -1,6 +1,6 @@
-// The SDL display on SDL's offscreen video driver: the retrace pacing of presents and waits in real
-// time, the letterboxed picture and its border, window events as keys, and a clear failure when no
-// window can be had.
+// The SDL display on SDL's offscreen video driver: the retrace pacing of presents and waits on a clock
+// the test moves, the letterboxed picture and its border, window events as keys, and a clear failure
+// when no window can be had.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,19 +9,12 @@
 
 #include "platform/realtime/sdl_display.h"
 #include "platform/realtime/window_keyboard.h"
+#include "support/manual_pace_clock.h"
 
 namespace demo3 {
 namespace {
 
-constexpr double kTick = 1 / 70.086;
 constexpr int kSteps = 70;
-// Upper bounds leave room for a busy machine yet stay well short of two ticks a step.
-constexpr double kSlowest = 1.5 * kSteps * kTick;
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // The window titled "demo3", found as a screenshot tool would find it.
 SDL_Window* show_window() {
   for (Uint32 id = 1; id < 1000; ++id) {
@@ -38,7 +31,6 @@ class OffscreenDisplay : public ::testing::Test {
     // Drawing on the CPU, so what the window shows can be read back.
     setenv("SDL_RENDER_DRIVER", "software", 1);
     ASSERT_TRUE(display.set_mode(kGraphicsMode)) << display.error();
-    // A small window draws fast, so that the timings measure the pacing, not the drawing.
     SDL_SetWindowSize(show_window(), 320, 240);
     keyboard.key_waiting();
   }
@@ -55,44 +47,56 @@ class OffscreenDisplay : public ::testing::Test {
     SDL_PushEvent(&event);
   }
 
+  // Retrace ticks since the display first read the clock.
+  std::int64_t ticks() { return display.pacer().current_tick(); }
+
   DisplayPreferences preferences;
   KeyLatch keys;
-  SdlDisplay display{preferences, keys};
+  testing::ManualPaceClock clock;
+  SdlDisplay display{preferences, keys, clock};
   WindowKeyboard keyboard{display, keys};
   Frame frame{};
   Palette palette{};
 };
 
 TEST_F(OffscreenDisplay, BackToBackPresentsAreShownOncePerRetrace) {
-  display.present(frame);
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < kSteps; ++i) display.present(frame);
-  double elapsed = seconds_since(start);
-  EXPECT_GT(elapsed, (kSteps - 1) * kTick);
-  EXPECT_LT(elapsed, kSlowest);
+  // Opening the window showed the cleared screen in tick 0, so even the first present waits.
+  const std::int64_t start = ticks();
+  for (int i = 0; i < kSteps; ++i) {
+    display.present(frame);
+    EXPECT_EQ(ticks(), start + i + 1);
+    EXPECT_EQ(clock.time, display.pacer().tick_start(start + i + 1)) << "shown right at the tick's start";
+  }
 }
 
-TEST_F(OffscreenDisplay, AFadeToBlackTakesOneRetracePerStep) {
-  // Each step waits for the retrace, then sets the palette, which shows at once without a present.
-  auto start = std::chrono::steady_clock::now();
+TEST_F(OffscreenDisplay, AFadeToBlackTakesOneRetracePerStepAndShowsEachPaletteAtOnce) {
+  const std::int64_t start = ticks();
   for (int step = 0; step < kSteps; ++step) {
     display.wait_retrace();
     display.set_palette(palette);
+    EXPECT_FALSE(display.pacer().tick_is_free()) << "the palette reached the window in its tick";
   }
-  double elapsed = seconds_since(start);
-  EXPECT_GT(elapsed, (kSteps - 1) * kTick);
-  EXPECT_LT(elapsed, kSlowest);
+  EXPECT_EQ(ticks(), start + kSteps);
+  EXPECT_EQ(clock.sleeps.size(), static_cast<std::size_t>(kSteps));
 }
 
 TEST_F(OffscreenDisplay, AFadeToAPaletteWithPresentsKeepsTheRetraceRate) {
-  auto start = std::chrono::steady_clock::now();
+  // Each step's palette waits for its present, which shows both in the next tick.
+  const std::int64_t start = ticks();
   for (int step = 0; step < kSteps; ++step) {
     display.set_palette(palette);
     display.present(frame);
+    EXPECT_EQ(ticks(), start + step + 1);
   }
-  double elapsed = seconds_since(start);
-  EXPECT_GT(elapsed, (kSteps - 2) * kTick);
-  EXPECT_LT(elapsed, kSlowest);
+  EXPECT_EQ(clock.sleeps.size(), static_cast<std::size_t>(kSteps));
+}
+
+TEST_F(OffscreenDisplay, AFrameLateForItsTickIsShownWithoutWaiting) {
+  display.present(frame);
+  const std::size_t sleeps = clock.sleeps.size();
+  clock.time = display.pacer().tick_start(ticks() + 3);  // the show spent three ticks drawing
+  display.present(frame);
+  EXPECT_EQ(clock.sleeps.size(), sleeps);
 }
 
 TEST_F(OffscreenDisplay, KeyPressesAreWaitingKeysButModifiersAloneAreNot) {
