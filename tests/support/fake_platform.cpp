@@ -54,9 +54,18 @@ std::string FakePlatform::MIDASgetErrorMessage(int error) {
   return "fake error " + std::to_string(error);
 }
 
-bool FakePlatform::MIDASloadModule(std::string_view) { return step("load") && load_ok; }
+bool FakePlatform::MIDASloadModule(std::string_view file_name) {
+  loaded_module = file_name;
+  return step("load") && load_ok;
+}
 
-bool FakePlatform::MIDASgetPlayStatus(int, PlayStatus& status) {
+bool FakePlatform::MIDASgetPlayStatus(int play_handle, PlayStatus& status) {
+  handles_used.push_back(play_handle);
+  if (polls_fail) {
+    ++polls;
+    events.emplace_back("poll failed");
+    return false;
+  }
   if (!statuses.empty()) {
     status = statuses.front();
     if (statuses.size() > 1) statuses.pop_front();
@@ -67,9 +76,15 @@ bool FakePlatform::MIDASgetPlayStatus(int, PlayStatus& status) {
   return true;
 }
 
-bool FakePlatform::MIDASsetMusicVolume(int, int volume) {
+bool FakePlatform::MIDASsetMusicVolume(int play_handle, int volume) {
+  handles_used.push_back(play_handle);
   events.push_back("volume " + std::to_string(volume));
   return true;
+}
+
+bool FakePlatform::MIDASstopModule(int play_handle) {
+  handles_used.push_back(play_handle);
+  return step("stop");
 }
 
 bool FakePlatform::MIDASclose() { return step("close"); }

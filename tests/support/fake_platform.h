@@ -39,6 +39,8 @@ class FakePlatform : public DisplayDevice,
   int config_error = 0;
   bool graphics_ok = true;
   bool load_ok = true;
+  bool polls_fail = false;          // a failing poll answers false and leaves the record alone
+  int handle = 1;                   // what MIDASplayModule answers when it succeeds
   std::uint32_t refresh_rate = 70086;
   std::function<void(FakePlatform&)> on_present;  // called after each present
 
@@ -49,6 +51,8 @@ class FakePlatform : public DisplayDevice,
   bool keep_frames = false;
   Palette palette{};                // the palette last uploaded
   int polls = 0;
+  std::string loaded_module;        // the name MIDASloadModule was given
+  std::vector<int> handles_used;    // the play handle of every poll, volume change and stop
   int presents = 0;
   int mode = kTextMode;
   int mode_at_last_write = -1;      // the display mode when the console was last written to
@@ -71,10 +75,10 @@ class FakePlatform : public DisplayDevice,
   bool MIDASstartBackgroundPlay(int) override { return step("background"); }
   bool MIDASopenChannels(int) override { return step("channels"); }
   bool MIDASloadModule(std::string_view file_name) override;
-  int MIDASplayModule(bool) override { return step("play") ? 1 : 0; }
+  int MIDASplayModule(bool) override { return step("play") ? handle : 0; }
   bool MIDASgetPlayStatus(int play_handle, PlayStatus& status) override;
   bool MIDASsetMusicVolume(int, int volume) override;
-  bool MIDASstopModule(int) override { return step("stop"); }
+  bool MIDASstopModule(int play_handle) override;
   bool MIDASfreeModule() override { return step("free"); }
   bool MIDASstopBackgroundPlay() override { return step("stopbackground"); }
   bool MIDASclose() override;
