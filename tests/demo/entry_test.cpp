@@ -10,6 +10,7 @@
 #include "demo/entry.h"
 #include "support/fake_platform.h"
 #include "support/pcx_fixture.h"
+#include "support/sound_lines.h"
 
 namespace demo3 {
 namespace {
@@ -19,18 +20,8 @@ using testing::FakePlatform;
 const char* const kPictures[] = {"KIVI.PCX", "ERROR.PCX", "EARTH.PCX", "FONTMAP.PCX",
                                  "TEDDY1.PCX", "TEDDY2.PCX", "TEDDY3.PCX"};
 
-const std::string kStartLines =
-    "Initializing: Grumbling Ravens Underground Music Broadcast Lounge (G.R.U.M.B.L)\n"
-    "G.R.U.M.B.L loaded.\n"
-    "Backgroundplay inited.\n"
-    "Channels loaded.\n"
-    "Loading: G.R.U.M.B.L Music\n"
-    "Mu6 loaded.\n"
-    "Setting refreshrate!\n"
-    "Soitan musiikkia!\n";
-
-const std::string kEndLines =
-    "Stop...\nFree...\nRemove...\nStop background...\nClose.\n!@#$%^&*()_+...ENd\n";
+const std::string& kStartLines = testing::kSoundStartLines;
+const std::string kEndLines = testing::kSoundShutdownLines + "!@#$%^&*()_+...ENd\n";
 
 void add_pictures(FakePlatform& fake) {
   Frame picture{};

@@ -11,21 +11,14 @@
 
 #include "support/exit_status.h"
 #include "support/fake_platform.h"
+#include "support/sound_lines.h"
 
 namespace demo3 {
 namespace {
 
 using testing::FakePlatform;
 
-const std::string kStartLines =
-    "Initializing: Grumbling Ravens Underground Music Broadcast Lounge (G.R.U.M.B.L)\n"
-    "G.R.U.M.B.L loaded.\n"
-    "Backgroundplay inited.\n"
-    "Channels loaded.\n"
-    "Loading: G.R.U.M.B.L Music\n"
-    "Mu6 loaded.\n"
-    "Setting refreshrate!\n"
-    "Soitan musiikkia!\n";
+const std::string& kStartLines = testing::kSoundStartLines;
 
 class SoundSystem : public ::testing::Test {
  protected:
@@ -147,7 +140,7 @@ TEST_F(SoundSystem, ShutsDownInItsFixedOrderAndIsThenClosed) {
   fake.events.clear();
   fake.console.clear();
   music.sound_system_deinit();
-  EXPECT_EQ(fake.console, "Stop...\nFree...\nRemove...\nStop background...\nClose.\n");
+  EXPECT_EQ(fake.console, testing::kSoundShutdownLines);
   EXPECT_EQ(fake.events,
             (std::vector<std::string>{"sound stop", "sound free", "sound stopbackground", "sound close"}));
   EXPECT_FALSE(music.needs_close());
