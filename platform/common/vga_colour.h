@@ -12,3 +12,13 @@ constexpr std::uint8_t vga_component_to_8bit(std::uint8_t component) {
 }
 
 }  // namespace demo3
+
+namespace demo3 {
+
+// Three 6-bit components (red, green, blue, as a palette entry holds them) as opaque 0xAARRGGBB.
+constexpr std::uint32_t vga_argb(const std::uint8_t* rgb) {
+  return 0xff000000u | std::uint32_t{vga_component_to_8bit(rgb[0])} << 16 |
+         std::uint32_t{vga_component_to_8bit(rgb[1])} << 8 | vga_component_to_8bit(rgb[2]);
+}
+
+}  // namespace demo3

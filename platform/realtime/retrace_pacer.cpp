@@ -34,8 +34,8 @@ void RetracePacer::before_show() {
   if (!tick_is_free()) wait_retrace();
 }
 
-void RetracePacer::shown() {
-  last_shown_tick_ = current_tick();
+void RetracePacer::shown(std::int64_t tick) {
+  last_shown_tick_ = tick;
   shown_since_poll_ = true;
 }
 

@@ -32,8 +32,9 @@ class RetracePacer {
   void wait_retrace();
   // Call before showing a frame: when one was already shown in this tick, waits for the next.
   void before_show();
-  // Call after a frame (or a recoloured frame) reached the window.
-  void shown();
+  // Call after a frame (or a recoloured frame) reached the window, with the tick its drawing began
+  // in: a present that took longer than a tick does not make the next frame wait for another.
+  void shown(std::int64_t tick);
   // Whether nothing was shown yet in the current tick.
   bool tick_is_free();
   // Call before every status poll: a pass of the show's loop that showed nothing sleeps one tick, so

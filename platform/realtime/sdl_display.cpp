@@ -45,9 +45,10 @@ void SdlDisplay::present(const Frame& frame) {
 }
 
 void SdlDisplay::show() {
+  std::int64_t tick = pacer_.current_tick();
   window_.draw(frame_, palette_);
   palette_waiting_ = false;
-  pacer_.shown();
+  pacer_.shown(tick);
 }
 
 void SdlDisplay::pump_events() {
@@ -85,7 +86,7 @@ void SdlDisplay::pump_events() {
     show();
   } else if (redraw) {
     // Repaints what is already on screen: no new picture, so the pacing is not touched.
-    window_.draw(frame_, palette_);
+    window_.redraw(frame_, palette_);
   }
 }
 

@@ -33,6 +33,8 @@ class SdlDisplay : public DisplayDevice {
   void pump_events();
   // The pacing of the show's polls lives with the retrace.
   RetracePacer& pacer() { return pacer_; }
+  // Who scales the picture into the open window.
+  PresentPath present_path() const { return window_.path(); }
 
  private:
   class PumpingClock : public PaceClock {

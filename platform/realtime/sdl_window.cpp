@@ -1,12 +1,8 @@
-// Two scaling steps, as some game ports do: nearest-neighbour to a whole multiple of 320x200 in a
-// render target, then linear filtering down to the 4:3 rectangle, so pixels stay sharp-edged without
-// the uneven widths of a plain nearest scale to a non-multiple size.
+// The window and the choice of who scales into it: a hardware renderer does the scaling on the GPU;
+// where the renderer is software, our own scaling costs a fraction of its general-purpose one.
 #include "platform/realtime/sdl_window.h"
 
-#include <array>
-#include <cstdint>
-
-#include "platform/common/vga_colour.h"
+#include "platform/realtime/screen_geometry.h"
 
 namespace demo3 {
 namespace {
@@ -17,12 +13,6 @@ Size usable_desktop() {
   SDL_Rect bounds;
   if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) return {};
   return {bounds.w, bounds.h};
-}
-
-std::uint32_t argb(const Palette& palette, int entry) {
-  return 0xff000000u | std::uint32_t{vga_component_to_8bit(palette[entry * 3])} << 16 |
-         std::uint32_t{vga_component_to_8bit(palette[entry * 3 + 1])} << 8 |
-         vga_component_to_8bit(palette[entry * 3 + 2]);
 }
 
 }  // namespace
@@ -60,17 +50,36 @@ bool SdlWindow::open(bool full_screen, std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_.get(), 320, 240);
-  // No present-vsync, whatever the environment asks: the emulated retrace paces the show, and a
-  // 60 Hz monitor must not slow it.
-  SDL_SetHintWithPriority(SDL_HINT_RENDER_VSYNC, "0", SDL_HINT_OVERRIDE);
-  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_TARGETTEXTURE));
-  if (!renderer_) {
-    error = sdl_error("the window has no renderer that can draw into textures");
+  if (!choose_path(error)) {
     close();
     return false;
   }
   if (full_screen) SDL_ShowCursor(SDL_DISABLE);
   return true;
+}
+
+bool SdlWindow::choose_path(std::string& error) {
+  // No present-vsync, whatever the environment asks: the emulated retrace paces the show, and a
+  // 60 Hz monitor must not slow it.
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_VSYNC, "0", SDL_HINT_OVERRIDE);
+  // The window's surface straight on the desktop's own buffer, not through an OpenGL texture; SDL
+  // decides this once, at the first surface any renderer asks for.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  PresentPath wanted = present_path_from_environment();
+  if (wanted == PresentPath::software) {
+    path_ = PresentPath::software;
+    return surface_.open(window_.get(), error);
+  }
+  if (!textures_.open(window_.get(), error)) return false;
+  path_ = PresentPath::gpu;
+  if (wanted == PresentPath::gpu || !renderer_draws_in_software(textures_.renderer())) return true;
+  textures_.close();
+  std::string surface_error;
+  if (surface_.open(window_.get(), surface_error)) {
+    path_ = PresentPath::software;
+    return true;
+  }
+  return textures_.open(window_.get(), error);
 }
 
 void SdlWindow::toggle_full_screen() {
@@ -81,9 +90,10 @@ void SdlWindow::toggle_full_screen() {
 }
 
 void SdlWindow::close() {
-  forget_textures();
-  renderer_.reset();
+  textures_.close();
+  surface_.close();
   window_.reset();
+  path_ = PresentPath::automatic;
   if (video_started_) {
     SDL_ShowCursor(SDL_ENABLE);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -91,63 +101,20 @@ void SdlWindow::close() {
   }
 }
 
-void SdlWindow::forget_textures() {
-  upscaled_texture_.reset();
-  frame_texture_.reset();
-  upscaled_size_ = {};
-}
-
-bool SdlWindow::make_textures(Size upscaled) {
-  SDL_Renderer* renderer = renderer_.get();
-  if (!frame_texture_) {
-    frame_texture_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                           kScreenWidth, kScreenHeight));
-    if (!frame_texture_) return false;
-    SDL_SetTextureScaleMode(frame_texture_.get(), SDL_ScaleModeNearest);
-  }
-  if (!upscaled_texture_ || upscaled_size_ != upscaled) {
-    upscaled_texture_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                              upscaled.width, upscaled.height));
-    if (!upscaled_texture_) return false;
-    SDL_SetTextureScaleMode(upscaled_texture_.get(), SDL_ScaleModeLinear);
-    upscaled_size_ = upscaled;
-  }
-  return true;
-}
-
-void SdlWindow::upload(const Frame& frame, const Palette& palette) {
-  std::array<std::uint32_t, 256> colours;
-  for (int entry = 0; entry < 256; ++entry) colours[entry] = argb(palette, entry);
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(frame_texture_.get(), nullptr, &pixels, &pitch) != 0) return;
-  for (int y = 0; y < kScreenHeight; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-    const std::uint8_t* source = frame.data() + y * kScreenWidth;
-    for (int x = 0; x < kScreenWidth; ++x) row[x] = colours[source[x]];
-  }
-  SDL_UnlockTexture(frame_texture_.get());
-}
-
 void SdlWindow::draw(const Frame& frame, const Palette& palette) {
-  if (!is_open()) return;
-  SDL_Renderer* renderer = renderer_.get();
-  Size output;
-  if (SDL_GetRendererOutputSize(renderer, &output.width, &output.height) != 0) return;
-  Rect picture = picture_rect(output);
-  if (!make_textures(upscale_size({picture.width, picture.height}))) return;
-  upload(frame, palette);
+  if (path_ == PresentPath::software) {
+    surface_.draw(frame, palette, false);
+  } else if (is_open()) {
+    textures_.draw(frame, palette);
+  }
+}
 
-  SDL_SetRenderTarget(renderer, upscaled_texture_.get());
-  SDL_RenderCopy(renderer, frame_texture_.get(), nullptr, nullptr);
-  SDL_SetRenderTarget(renderer, nullptr);
-
-  SDL_SetRenderDrawColor(renderer, vga_component_to_8bit(palette[0]), vga_component_to_8bit(palette[1]),
-                         vga_component_to_8bit(palette[2]), 255);
-  SDL_RenderClear(renderer);
-  SDL_Rect target{picture.x, picture.y, picture.width, picture.height};
-  SDL_RenderCopy(renderer, upscaled_texture_.get(), nullptr, &target);
-  SDL_RenderPresent(renderer);
+void SdlWindow::redraw(const Frame& frame, const Palette& palette) {
+  if (path_ == PresentPath::software) {
+    surface_.draw(frame, palette, true);
+  } else if (is_open()) {
+    textures_.draw(frame, palette);
+  }
 }
 
 }  // namespace demo3

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/realtime/screen_geometry.h"
+#include "platform/realtime/present_path.h"
+#include "platform/realtime/surface_presenter.h"
+#include "platform/realtime/texture_presenter.h"
 
 namespace demo3 {
 
@@ -26,29 +28,29 @@ class SdlWindow {
   bool open(bool full_screen, std::string& error);
   void close();
   bool is_open() const { return window_ != nullptr; }
+  // Which path draws the picture, once open.
+  PresentPath path() const { return path_; }
 
   // Between window and the whole desktop; the picture keeps its 4:3 rectangle, scaling and border.
   void toggle_full_screen();
 
   void draw(const Frame& frame, const Palette& palette);
+  // Draws everything again, for a window resized or exposed.
+  void redraw(const Frame& frame, const Palette& palette);
   // The renderer lost its textures (a device or target reset); they are made again on the next draw.
-  void forget_textures();
+  void forget_textures() { textures_.forget_textures(); }
 
  private:
   struct Destroy {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
   };
-  bool make_textures(Size upscaled);
-  void upload(const Frame& frame, const Palette& palette);
+  bool choose_path(std::string& error);
 
   bool video_started_ = false;
   std::unique_ptr<SDL_Window, Destroy> window_;
-  std::unique_ptr<SDL_Renderer, Destroy> renderer_;
-  std::unique_ptr<SDL_Texture, Destroy> frame_texture_;     // 320x200, streamed every draw
-  std::unique_ptr<SDL_Texture, Destroy> upscaled_texture_;  // the whole-multiple nearest copy
-  Size upscaled_size_;
+  PresentPath path_ = PresentPath::automatic;
+  TexturePresenter textures_;
+  SurfacePresenter surface_;
 };
 
 }  // namespace demo3

@@ -45,12 +45,12 @@ TEST_F(Pacer, TicksDoNotDrift) {
 
 TEST_F(Pacer, AtMostOneFrameIsShownPerTick) {
   pacer.before_show();
-  pacer.shown();
+  pacer.shown(pacer.current_tick());
   EXPECT_TRUE(clock.sleeps.empty()) << "the first frame of a tick is shown at once";
   EXPECT_FALSE(pacer.tick_is_free());
 
   pacer.before_show();
-  pacer.shown();
+  pacer.shown(pacer.current_tick());
   EXPECT_EQ(pacer.current_tick(), 1) << "a second frame in the same tick waits for the next";
 
   advance(kTickNs + kTickNs / 2);  // drawing took longer than a tick
@@ -60,10 +60,23 @@ TEST_F(Pacer, AtMostOneFrameIsShownPerTick) {
   EXPECT_EQ(clock.sleeps.size(), sleeps) << "a frame late for its tick is shown without waiting";
 }
 
+TEST_F(Pacer, APresentSlowerThanATickCostsNoFurtherTick) {
+  // Frames that each take 1.4 ticks to reach the window, drawn back to back: every one is shown as
+  // soon as it is ready, with no wait for a tick boundary after it.
+  for (int frame = 0; frame < 10; ++frame) {
+    pacer.before_show();
+    std::int64_t tick = pacer.current_tick();
+    advance(kTickNs * 14 / 10);
+    pacer.shown(tick);
+  }
+  EXPECT_TRUE(clock.sleeps.empty());
+  EXPECT_EQ(elapsed(), 10 * (kTickNs * 14 / 10));
+}
+
 TEST_F(Pacer, BackToBackFramesRunAtTheRetraceRate) {
   for (int frame = 0; frame < 701; ++frame) {
     pacer.before_show();
-    pacer.shown();
+    pacer.shown(pacer.current_tick());
   }
   // 701 frames cover 700 tick boundaries: ten seconds whatever the monitor refreshes at.
   EXPECT_EQ(pacer.current_tick(), 700);
@@ -79,7 +92,7 @@ TEST_F(Pacer, APassThatShowsNothingSleepsOneTickBeforeItsNextPoll) {
   EXPECT_EQ(pacer.current_tick(), 2);
 
   pacer.before_show();
-  pacer.shown();
+  pacer.shown(pacer.current_tick());
   std::size_t sleeps = clock.sleeps.size();
   pacer.before_poll();
   EXPECT_EQ(clock.sleeps.size(), sleeps) << "a pass that showed a frame polls at once";

@@ -30,6 +30,8 @@ class OffscreenDisplay : public ::testing::Test {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     // Drawing on the CPU, so what the window shows can be read back.
     setenv("SDL_RENDER_DRIVER", "software", 1);
+    // Through SDL's renderer, whose pixels it reads back; the software path has its own tests.
+    setenv("DEMO3_PRESENT", "gpu", 1);
     ASSERT_TRUE(display.set_mode(kGraphicsMode)) << display.error();
     SDL_SetWindowSize(show_window(), 320, 240);
     keyboard.key_waiting();
@@ -38,6 +40,7 @@ class OffscreenDisplay : public ::testing::Test {
     display.set_mode(kTextMode);
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("SDL_RENDER_DRIVER");
+    unsetenv("DEMO3_PRESENT");
   }
 
   void push_key(SDL_Keycode key) {
