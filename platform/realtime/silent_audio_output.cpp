@@ -52,8 +52,9 @@ void SilentAudioOutput::run() {
   for (std::int64_t buffers = 0;; ++buffers) {
     auto due = begin + std::chrono::nanoseconds(buffers * kBufferFrames * 1'000'000'000 / sample_rate_);
     if (wake_.wait_until(lock, due, [this] { return stopping_; })) return;
-    playhead_.delivered(kBufferFrames, due);
+    // Rendered before it counts as heard, so that the play status never runs ahead of the song.
     if (stream_ != nullptr) stream_->render(scratch_.data(), static_cast<std::size_t>(kBufferFrames));
+    playhead_.delivered(kBufferFrames, due);
   }
 }
 
