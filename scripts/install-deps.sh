@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils openbox tmux imagemagick ffmpeg xmp libxmp-dev
   python3-numpy
+  desktop-file-utils appstream man-db
 )
 
 missing=()
