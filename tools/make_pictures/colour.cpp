@@ -3,8 +3,46 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <numbers>
 
 namespace pictures {
+
+namespace {
+
+struct Lab {
+  double l, a, b;
+};
+
+Lab to_lab(Lch c) {
+  const double h = c.h * std::numbers::pi / 180;
+  return {c.l, c.c * std::cos(h), c.c * std::sin(h)};
+}
+
+double gamma_encode(double linear) {
+  return linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+}
+
+Colour from_lab(Lab c) {
+  const auto inverse_f = [](double t) { return t > 6.0 / 29 ? t * t * t : 3 * (6.0 / 29) * (6.0 / 29) * (t - 4.0 / 29); };
+  const double fy = (c.l + 16) / 116;
+  const double x = 0.95047 * inverse_f(fy + c.a / 500), y = inverse_f(fy), z = 1.08883 * inverse_f(fy - c.b / 200);
+  const auto channel = [](double v) { return std::clamp(gamma_encode(v), 0.0, 1.0); };
+  return {channel(3.2406 * x - 1.5372 * y - 0.4986 * z), channel(-0.9689 * x + 1.8758 * y + 0.0415 * z),
+          channel(0.0557 * x - 0.2040 * y + 1.0570 * z)};
+}
+
+// Calls blend(entry, stop, t) for each entry of the ramp: it lies t of the way from that stop to the next.
+void for_each_blend(const Ramp& ramp, std::size_t stops, const std::function<void(int, std::size_t, double)>& blend) {
+  const int n = ramp.size();
+  for (int i = 0; i < n; ++i) {
+    const double pos = n == 1 ? 0.0 : static_cast<double>(i) * static_cast<double>(stops - 1) / (n - 1);
+    const auto seg = std::min(static_cast<std::size_t>(pos), stops - 2);
+    blend(ramp.entries[static_cast<std::size_t>(i)], seg, pos - static_cast<double>(seg));
+  }
+}
+
+}  // namespace
 
 Colour mix(Colour a, Colour b, double t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
@@ -51,15 +89,24 @@ Ramp stepping(int first, int last, int step) {
   return ramp;
 }
 
+Colour from_lch(Lch c) { return from_lab(to_lab(c)); }
+
 void paint(Palette& palette, const Ramp& ramp, std::initializer_list<Colour> stops) {
   const std::vector<Colour> s(stops);
-  const int n = ramp.size();
-  for (int i = 0; i < n; ++i) {
-    const double pos = n == 1 ? 0.0 : static_cast<double>(i) * (s.size() - 1) / (n - 1);
-    const auto seg = std::min(static_cast<std::size_t>(pos), s.size() - 2);
-    palette[static_cast<std::size_t>(ramp.entries[static_cast<std::size_t>(i)])] =
-        to_rgb6(mix(s[seg], s[seg + 1], pos - static_cast<double>(seg)));
-  }
+  for_each_blend(ramp, s.size(), [&](int entry, std::size_t seg, double t) {
+    palette[static_cast<std::size_t>(entry)] = to_rgb6(mix(s[seg], s[seg + 1], t));
+  });
+}
+
+void paint(Palette& palette, const Ramp& ramp, std::initializer_list<Lch> stops) {
+  std::vector<Lab> s;
+  for (const Lch& stop : stops) s.push_back(to_lab(stop));
+  for_each_blend(ramp, s.size(), [&](int entry, std::size_t seg, double t) {
+    const Lab& a = s[seg];
+    const Lab& b = s[seg + 1];
+    palette[static_cast<std::size_t>(entry)] =
+        to_rgb6(from_lab({a.l + (b.l - a.l) * t, a.a + (b.a - a.a) * t, a.b + (b.b - a.b) * t}));
+  });
 }
 
 double bayer(int x, int y) {

@@ -17,6 +17,13 @@ Colour mix(Colour a, Colour b, double t);
 Colour hex(unsigned rgb);
 Rgb to_rgb6(Colour c);
 
+// A colour given by CIE lightness L* (0..100), chroma C* and hue angle h in degrees (D65), clipped
+// to what the screen shows. Stops in these terms keep a ramp's lightness even while its hue drifts.
+struct Lch {
+  double l = 0, c = 0, h = 0;
+};
+Colour from_lch(Lch c);
+
 // A run of palette entries; index(t) picks the shade for t in 0..1 (clamped).
 struct Ramp {
   std::vector<int> entries;
@@ -35,6 +42,8 @@ Ramp skipping_multiples(int first, int last, int step);
 Ramp stepping(int first, int last, int step);
 // Fills the ramp's entries with colours blended evenly through the stops.
 void paint(Palette& palette, const Ramp& ramp, std::initializer_list<Colour> stops);
+// The same through stops given in L*C*h, blended in CIELAB: lightness changes evenly between stops.
+void paint(Palette& palette, const Ramp& ramp, std::initializer_list<Lch> stops);
 
 // The ordered-dither threshold of pixel (x, y), in -0.5..0.5.
 double bayer(int x, int y);
