@@ -17,6 +17,9 @@ struct Rgb {
 };
 using Palette = std::array<Rgb, 256>;
 
+// The entry the starfield draws its stars in, over the last water frame and over the earth.
+inline constexpr int kStarWhite = 15;
+
 // A component at the full byte range, as files and screens take it: 63 becomes 255, and dropping
 // the two low bits gives the component back.
 inline std::uint8_t widen(std::uint8_t component) {

@@ -6,12 +6,15 @@
 
 namespace pictures {
 
-// Four ramps of 64 entries, each running from deep shadow to light, so that the water's shading,
-// which moves an index up and down with the slope, moves a pixel along its own ramp. The picture
-// keeps to shades kLowestShade..kHighestShade of each ramp: slopes of up to 14 stay in the ramp.
-inline constexpr int kRampLength = 64;
-inline constexpr int kSandRamp = 0, kSlateRamp = 64, kEmberRamp = 128, kMossRamp = 192;
-inline constexpr int kLowestShade = 14, kHighestShade = 50;
+// One ramp over entries kRampFirst..kRampLast whose lightness rises with the index while its hue
+// drifts from deep water through teal to sand and light. The water's shading moves an index up
+// and down with the slope, so a shift of index is a shift of light, and the picture, drawn in the
+// ramp by brightness, keeps to the middle (kLowestShade..kHighestShade): the slopes of the path drop
+// reach a hundred entries, and only the few beyond its room clamp to 30 or 230.
+inline constexpr int kRampFirst = 16, kRampLast = 254;
+inline constexpr int kLowestShade = 100, kHighestShade = 206;
+// Entry 0 is the border's black and entries 1..14 the ramp's darkest navy down to it. Entry 15 is
+// star white, for the stars of position 12, which are drawn while this palette is still set.
 
 Picture make_water_floor();
 

@@ -1,7 +1,9 @@
 // The picture tests' helpers.
 #include "picture_checks.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -29,11 +31,34 @@ std::string run(const std::string& command) {
 }
 
 
+double linear(std::uint8_t component) {
+  const double c = widen(component) / 255.0;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
 }  // namespace
 
 int header_word(const std::vector<std::uint8_t>& file, std::size_t offset) { return file[offset] | (file[offset + 1] << 8); }
 
 double luminance(Rgb c) { return 0.3 * c.r + 0.59 * c.g + 0.11 * c.b; }
+
+double relative_luminance(Rgb c) { return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b); }
+
+Lab cielab(Rgb c) {
+  const double r = linear(c.r), g = linear(c.g), b = linear(c.b);
+  const auto f = [](double t) { return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116; };
+  const double fx = f((0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047);
+  const double fy = f(0.2126 * r + 0.7152 * g + 0.0722 * b);
+  const double fz = f((0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883);
+  return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
+}
+
+double delta_e76(Lab p, Lab q) { return std::hypot(p.l - q.l, p.a - q.a, p.b - q.b); }
+
+double delta_hue(Lab p, Lab q) {
+  const double chroma = std::hypot(p.a, p.b) - std::hypot(q.a, q.b);
+  return std::sqrt(std::max(0.0, (p.a - q.a) * (p.a - q.a) + (p.b - q.b) * (p.b - q.b) - chroma * chroma));
+}
 
 std::unique_ptr<Decoded> read_with_show_reader(const std::vector<std::uint8_t>& file) {
   auto decoded = std::make_unique<Decoded>();

@@ -16,6 +16,15 @@ namespace pictures::testing {
 int header_word(const std::vector<std::uint8_t>& file, std::size_t offset);
 // Perceived brightness of a palette entry, 0..63.
 double luminance(Rgb c);
+// The entry as the screen shows it: relative luminance 0..1, and CIELAB (D65) with its differences.
+double relative_luminance(Rgb c);
+struct Lab {
+  double l, a, b;
+};
+Lab cielab(Rgb c);
+double delta_e76(Lab p, Lab q);
+// CIE Delta H*ab: the part of the difference that is hue alone, small where either colour is grey.
+double delta_hue(Lab p, Lab q);
 
 struct Decoded {
   demo3::Frame pixels{};

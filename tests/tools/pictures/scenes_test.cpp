@@ -1,10 +1,13 @@
-// The full-screen pictures: the earth's space and star white, the water floor's ramps, the teddy scenes' richness.
+// The full-screen pictures: the earth's space and star white, the water floor's ramp, the teddy scenes' richness.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
 #include "earth.h"
+#include "picture_checks.h"
 #include "teddy_pictures.h"
 #include "water_floor.h"
 
@@ -26,26 +29,41 @@ TEST(Earth, StarsHaveSpaceWhereTheyComeFromAndRoomToFly) {
   EXPECT_LT(space, static_cast<long>(earth.pixels.size()) * 9 / 10);
 }
 
-TEST(WaterFloor, EveryShadeHasRoomToMoveWithinItsRamp) {
+// The path drop's slopes reach a hundred entries and more; most stay under 48 up and 64 down, and
+// those must keep a pixel on the ramp, not clamp it or throw it into the entries below it.
+TEST(WaterFloor, PictureKeepsToTheMiddleOfTheRamp) {
   const Picture floor = make_water_floor();
-  for (const std::uint8_t p : floor.pixels) {
-    ASSERT_NE(p, 255);
-    ASSERT_GE(p % kRampLength, kLowestShade) << int{p};
-    ASSERT_LE(p % kRampLength, kHighestShade) << int{p};
-  }
-  EXPECT_GE(kLowestShade, 12);
-  EXPECT_LE(kHighestShade, kRampLength - 13);
+  const auto [lowest, highest] = std::minmax_element(floor.pixels.begin(), floor.pixels.end());
+  EXPECT_GE(*lowest - 64, kRampFirst);
+  EXPECT_LE(*highest + 48, kRampLast);
+  EXPECT_GE(*highest - *lowest, 80) << "the picture should use the room it has";
 }
 
-// The shading steps an index by the slope: one step must be one small, same-way change of light.
-TEST(WaterFloor, RampsRiseSmoothlyFromShadowToLight) {
+// The shading steps an index by the slope: one step must be one small, same-way change of light,
+// and where the light lets a hue show, a step of even 40 entries must not change it.
+TEST(WaterFloor, LightRisesAlongTheRampWhileItsHueDriftsSlowly) {
   const Picture floor = make_water_floor();
-  for (int ramp = 0; ramp < 256; ramp += kRampLength) {
-    for (int i = ramp; i < ramp + kRampLength - 1; ++i) {
-      const Rgb a = floor.palette[static_cast<std::size_t>(i)], b = floor.palette[static_cast<std::size_t>(i + 1)];
-      EXPECT_GE(b.r + b.g + b.b, a.r + a.g + a.b) << "entry " << i;
-      EXPECT_LE(std::abs(b.r - a.r) + std::abs(b.g - a.g) + std::abs(b.b - a.b), 6) << "entry " << i;
-    }
+  const auto lab = [&](int entry) { return testing::cielab(floor.palette[static_cast<std::size_t>(entry)]); };
+  for (int i = kRampFirst; i < kRampLast; ++i) {
+    EXPECT_GE(lab(i + 1).l, lab(i).l - 0.5) << "entry " << i;
+    EXPECT_LE(testing::delta_e76(lab(i), lab(i + 1)), 5.0) << "entry " << i;
+  }
+  for (int i = kRampFirst; i + 40 <= kRampLast; ++i) {
+    if (lab(i).l < 25) continue;  // deep shadow, where a tint is welcome
+    EXPECT_LE(testing::delta_hue(lab(i), lab(i + 40)), 10.0) << "entries " << i << " and " << i + 40;
+  }
+  const auto hue = [&](int entry) { return std::atan2(lab(entry).b, lab(entry).a) * 180 / 3.14159265358979; };
+  EXPECT_LT(hue(kRampFirst + 8), -60) << "the deepest water is blue";
+  EXPECT_NEAR(hue((kLowestShade + kHighestShade) / 2), 85, 15) << "the floor is sand";
+}
+
+TEST(WaterFloor, BorderIsBlackAndStarWhiteIsBrightOverTheLastWaterFrame) {
+  const Picture floor = make_water_floor();
+  EXPECT_EQ(floor.palette[0], (Rgb{0, 0, 0}));
+  EXPECT_GE(testing::relative_luminance(floor.palette[kStarWhite]), 0.6);
+  EXPECT_EQ(std::count(floor.pixels.begin(), floor.pixels.end(), kStarWhite), 0);
+  for (int i = 1; i < kStarWhite; ++i) {
+    EXPECT_LE(testing::luminance(floor.palette[static_cast<std::size_t>(i)]), testing::luminance(floor.palette[kRampFirst]));
   }
 }
 
