@@ -4,6 +4,7 @@
 #include "colour.h"
 #include "noise.h"
 #include "shapes.h"
+#include "sheet.h"
 
 namespace pictures {
 
@@ -13,6 +14,8 @@ constexpr std::uint32_t kSeed = 0x45415254;
 constexpr double kPlanetX = 232, kPlanetY = 178, kPlanetR = 92;
 constexpr double kMoonX = 62, kMoonY = 156, kMoonR = 17;
 constexpr double kAtmosphere = 5;
+// The logo's wheel: bright against space, and small enough that its turns read as a smooth cycle.
+constexpr double kLogoLightness = 72, kLogoChroma = 22;
 // Towards the sun: upper left, a little in front.
 constexpr double kSunX = -0.75, kSunY = -0.40, kSunZ = 0.53;
 
@@ -104,9 +107,15 @@ Picture make_earth() {
   paint(p.palette, kAir, {hex(0x040A20), hex(0x0C2460), hex(0x2458B0), hex(0x64ACF0), hex(0xB8ECFF)});
   paint(p.palette, kCities, {hex(0x3A1600), hex(0xFFB040), hex(0xFFF2C4)});
   paint(p.palette, kMoon, {hex(0x0C0C10), hex(0x48464E), hex(0x9A96A0), hex(0xECE8E2)});
-  // The logo's colours as it cycles: a bright hue wheel, so that every frame shows it.
-  paint(p.palette, stepping(kLogoCycleStep, 255, kLogoCycleStep),
-        {hex(0xFFD040), hex(0x70FF60), hex(0x40E0FF), hex(0x7070FF), hex(0xFF58E8), hex(0xFF5050), hex(0xFFD040)});
+  // The logo's colours as it cycles. Each frame adds the logo again, so a pixel under a value of 16k
+  // steps from entry 16j to 16(j + k). Entry 16j takes hue (o·j mod 16)/16 of a wheel of one
+  // lightness, where o is the outline's k (9, its own inverse mod 16): the outline then turns a
+  // sixteenth of the wheel a frame, and the logo's other odd values three and five sixteenths.
+  const int outline_step = kCyclingTones.outline / kLogoCycleStep;
+  for (int j = 1; j < 256 / kLogoCycleStep; ++j) {
+    const double turn = static_cast<double>(outline_step * j % 16) / 16;
+    p.palette[static_cast<std::size_t>(j * kLogoCycleStep)] = to_rgb6(from_lch({kLogoLightness, kLogoChroma, 360 * turn}));
+  }
   return p;
 }
 

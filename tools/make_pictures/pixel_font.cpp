@@ -147,4 +147,16 @@ Mask smooth_scale(const Mask& source, int scale_x, int scale_y) {
   return out;
 }
 
+Mask embolden(const Mask& source, int extra) {
+  Mask out(source.width + extra, source.height);
+  for (int y = 0; y < source.height; ++y) {
+    for (int x = 0; x < out.width; ++x) {
+      for (int d = 0; d <= extra; ++d) {
+        if (source.get(x - d, y)) out.set(x, y);
+      }
+    }
+  }
+  return out;
+}
+
 }  // namespace pictures

@@ -32,5 +32,7 @@ Mask text_mask(std::string_view text);
 // The mask enlarged by whole factors, the notches of its stair-steps filled to diagonals, by sampling
 // each target pixel against the neighbourhood of its source pixel.
 Mask smooth_scale(const Mask& source, int scale_x, int scale_y);
+// Every stroke widened by `extra` pixels to the right, the mask as much wider: a bold weight.
+Mask embolden(const Mask& source, int extra);
 
 }  // namespace pictures

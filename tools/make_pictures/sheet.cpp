@@ -13,9 +13,10 @@ namespace pictures {
 
 namespace {
 
+// A line of a logo: its text, its enlargement, and how many pixels bolder than the font its strokes are.
 struct TextLine {
   std::string_view text;
-  int scale_x, scale_y;
+  int scale_x, scale_y, bold;
 };
 
 // Room for the one-pixel outline above and left, and outline plus drop shadow below and right.
@@ -38,7 +39,7 @@ Layout lay_out(SheetRect rect, std::initializer_list<TextLine> lines) {
   int height = -kLineGap;
   Layout layout(rect.width, rect.height);
   for (const TextLine& line : lines) {
-    masks.push_back(smooth_scale(text_mask(line.text), line.scale_x, line.scale_y));
+    masks.push_back(embolden(smooth_scale(text_mask(line.text), line.scale_x, line.scale_y), line.bold));
     height += masks.back().height + kLineGap;
     layout.bevel = layout.bevel && std::min(line.scale_x, line.scale_y) >= kBevelScale;
   }
@@ -61,25 +62,25 @@ Layout lay_out(SheetRect rect, std::initializer_list<TextLine> lines) {
   return layout;
 }
 
-int tone(const Layout& layout, int x, int y) {
+int tone(const Layout& layout, const LogoTones& tones, int x, int y) {
   const Mask& ink = layout.ink;
   if (ink.get(x, y)) {
-    if (layout.bevel && (!ink.get(x, y - 1) || !ink.get(x - 1, y))) return logo_tone::kHighlight;
-    if (layout.bevel && (!ink.get(x, y + 1) || !ink.get(x + 1, y))) return logo_tone::kShade;
-    return layout.depth[static_cast<std::size_t>(y * ink.width + x)] < 0.5 ? logo_tone::kFace : logo_tone::kFaceLow;
+    if (layout.bevel && (!ink.get(x, y - 1) || !ink.get(x - 1, y))) return tones.highlight;
+    if (layout.bevel && (!ink.get(x, y + 1) || !ink.get(x + 1, y))) return tones.shade;
+    return layout.depth[static_cast<std::size_t>(y * ink.width + x)] < 0.5 ? tones.face : tones.face_low;
   }
   for (int dy = -1; dy <= 1; ++dy) {
     for (int dx = -1; dx <= 1; ++dx) {
-      if (ink.get(x + dx, y + dy)) return logo_tone::kOutline;
+      if (ink.get(x + dx, y + dy)) return tones.outline;
     }
   }
-  return ink.get(x - 2, y - 2) ? logo_tone::kOutline : 0;  // the drop shadow
+  return ink.get(x - 2, y - 2) ? tones.outline : 0;  // the drop shadow
 }
 
-void draw_logo(Picture& sheet, SheetRect rect, std::initializer_list<TextLine> lines) {
+void draw_logo(Picture& sheet, SheetRect rect, const LogoTones& tones, std::initializer_list<TextLine> lines) {
   const Layout layout = lay_out(rect, lines);
   for (int y = 0; y < rect.height; ++y) {
-    for (int x = 0; x < rect.width; ++x) sheet.at(rect.x + x, rect.y + y) = static_cast<std::uint8_t>(tone(layout, x, y));
+    for (int x = 0; x < rect.width; ++x) sheet.at(rect.x + x, rect.y + y) = static_cast<std::uint8_t>(tone(layout, tones, x, y));
   }
 }
 
@@ -87,10 +88,11 @@ void draw_logo(Picture& sheet, SheetRect rect, std::initializer_list<TextLine> l
 
 Picture make_sheet() {
   Picture sheet;
-  draw_logo(sheet, kMakersRect, {{"G.R.U.M.B.L", 4, 5}});
-  draw_logo(sheet, kPresentsRect, {{"PROUDLY", 2, 2}, {"PRESENTS", 4, 5}});
-  draw_logo(sheet, kAssemblyRect, {{"LIVE AT THE HARBOUR PARTY", 2, 2}});
-  draw_logo(sheet, kPitihanRect, {{"COSMIC TEDDY", 3, 3}});
+  // Each as large and as bold as its rectangle takes.
+  draw_logo(sheet, kMakersRect, kPlasmaTones, {{"G.R.U.M.B.L", 4, 5, 2}});
+  draw_logo(sheet, kPresentsRect, kPlasmaTones, {{"PROUDLY", 3, 2, 1}, {"PRESENTS", 4, 5, 2}});
+  draw_logo(sheet, kAssemblyRect, kPlasmaTones, {{"LIVE AT THE HARBOUR PARTY", 2, 2, 1}});
+  draw_logo(sheet, kPitihanRect, kCyclingTones, {{"COSMIC TEDDY", 3, 3, 1}});
   // The show never reads this palette; it previews each value as the third picture will show its half.
   for (int i = 0; i < 256; ++i) sheet.palette[static_cast<std::size_t>(i)] = logo_colour(halved(i));
   return sheet;

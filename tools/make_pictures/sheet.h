@@ -14,18 +14,23 @@ inline constexpr SheetRect kPresentsRect{1, 39, 208, 51};
 inline constexpr SheetRect kAssemblyRect{1, 92, 285, 16};
 inline constexpr SheetRect kPitihanRect{1, 110, 241, 25};
 
-// The logos' five values, multiples of 16 from 144 to 208. Added to the plasma's ramp they move it on
-// by a little over half its length, which lights the dark stretches and dims the yellow ones; added
-// again and again over the starfield they only ever reach multiples of 16, which the earth's palette
-// keeps for them; as signed bytes they are -112..-48, so halved over the third teddy picture they fall
-// on 200..232, which that palette keeps as a bright ramp.
-namespace logo_tone {
-inline constexpr int kOutline = 144;
-inline constexpr int kShade = 160;
-inline constexpr int kFaceLow = 176;
-inline constexpr int kFace = 192;
-inline constexpr int kHighlight = 208;
-}  // namespace logo_tone
+// A logo's values by the part of its letters they draw.
+struct LogoTones {
+  int outline, shade, face_low, face, highlight;
+};
+
+// Over the plasma, whose ramp palette repeats every 256 entries, a face half the ramp on from the
+// plasma beneath shows its opposite (yellow over black, black over yellow, pale over red), so the
+// letters stand out from every plasma colour; the outline, a little behind the plasma, keeps them
+// apart. Halved over the third teddy picture, the title's faces and outline fall on 192 and 239, the
+// two ends of that palette's bright ramp: dark letters outlined in white. The shade, below 128, is
+// drawn only in bevelled (larger) logos, which are never halved.
+inline constexpr LogoTones kPlasmaTones{222, 112, 128, 128, 144};
+// Added again and again over the starfield, the logo's values walk through the multiples of 16,
+// which the earth's palette keeps for them. Each is an odd multiple, so that each walks through all
+// sixteen and never sits on space's black but once a cycle; as signed bytes they are -112..-48, so
+// halved over the third teddy picture they fall on 200..232, its bright ramp.
+inline constexpr LogoTones kCyclingTones{144, 176, 176, 208, 208};
 
 Picture make_sheet();
 

@@ -1,11 +1,13 @@
-// The bitmap sheet: logos only in their rectangles, in values that show over the earth and the third teddy picture.
+// The bitmap sheet: logos only in their rectangles, in values that show over the plasma, the earth and the third teddy picture.
 #include "sheet.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "display/palettes.h"
 #include "earth.h"
+#include "logo_ramp.h"
 #include "picture_checks.h"
 #include "pictures.h"
 #include "teddy_pictures.h"
@@ -64,6 +66,28 @@ TEST(Sheet, NothingOutsideTheRectanglesIsSet) {
   }
 }
 
+// The plasma's ramp repeats every 256 entries and each title is added onto it, so whatever the
+// plasma under a letter, its face must stand out from that plasma and from the letter's outline.
+TEST(Sheet, TitlesReadOverEveryPlasmaColour) {
+  const Picture sheet = make_sheet();
+  demo3::Palette ramp{};
+  demo3::genpal(ramp);
+  const auto shown = [&](int entry) {
+    const std::size_t at = static_cast<std::size_t>(entry % 256) * 3;
+    return testing::cielab({ramp[at], ramp[at + 1], ramp[at + 2]});
+  };
+  for (const Logo& logo : {kLogos[0], kLogos[1], kLogos[2]}) {
+    SCOPED_TRACE(logo.name);
+    const std::set<int> values = values_in(sheet, logo.rect);
+    ASSERT_TRUE(values.count(kPlasmaTones.face) && values.count(kPlasmaTones.outline));
+    for (int plasma = 0; plasma < 256; ++plasma) {
+      const auto face = shown(plasma + kPlasmaTones.face), outline = shown(plasma + kPlasmaTones.outline);
+      EXPECT_GE(testing::delta_e76(face, shown(plasma)), 60) << "plasma " << plasma;
+      EXPECT_GE(testing::delta_e76(face, outline), 35) << "plasma " << plasma;
+    }
+  }
+}
+
 // Over space the earth pixel is 0, so after n frames it holds n times the logo value: every such
 // sum must be an entry the planet leaves alone and that shows against black, or 0 itself.
 TEST(Sheet, LogoAddedOverTheEarthOnlyReachesBrightEntriesThePlanetLeavesFree) {
@@ -84,6 +108,26 @@ TEST(Sheet, LogoAddedOverTheEarthOnlyReachesBrightEntriesThePlanetLeavesFree) {
   }
 }
 
+// Frame after frame over space, a logo pixel of value v shows entry n·v mod 256. Over a cycle of 16
+// frames the logo's mean change of colour may jump past CIE76 25 only into and out of space's black.
+TEST(Sheet, LogoOverTheEarthCyclesItsColoursSmoothly) {
+  const Picture sheet = make_sheet(), earth = make_earth();
+  std::vector<int> logo;
+  for (int y = kPitihanRect.y; y < kPitihanRect.y + kPitihanRect.height; ++y) {
+    for (int x = kPitihanRect.x; x < kPitihanRect.x + kPitihanRect.width; ++x) {
+      if (sheet.at(x, y) != 0) logo.push_back(sheet.at(x, y));
+    }
+  }
+  const auto shown = [&](int entry) { return testing::cielab(earth.palette[static_cast<std::size_t>(entry % 256)]); };
+  int jumps = 0;
+  for (int n = 0; n < 16; ++n) {
+    double sum = 0;
+    for (const int v : logo) sum += testing::delta_e76(shown(n * v), shown((n + 1) * v));
+    if (sum / static_cast<double>(logo.size()) > 25) ++jumps;
+  }
+  EXPECT_LE(jumps, 2);
+}
+
 TEST(Sheet, HalvedLogosStandOutOverTheThirdTeddyPicture) {
   const Picture sheet = make_sheet(), teddy3 = make_teddy_sunset();
   const Picture shown = third_picture_with_logos(teddy3, sheet);
@@ -101,6 +145,8 @@ TEST(Sheet, HalvedLogosStandOutOverTheThirdTeddyPicture) {
       for (int i = 0; i < p.rect.width; ++i) {
         if (sheet.at(p.rect.x + i, p.rect.y + j) == 0) continue;
         overlay_entries.insert(shown.at(p.x + i, p.y + j));
+        ASSERT_GE(shown.at(p.x + i, p.y + j), kLogoRampFirst);
+        ASSERT_LE(shown.at(p.x + i, p.y + j), kLogoRampLast);
         logo_light += testing::luminance(shown.palette[shown.at(p.x + i, p.y + j)]);
         beneath_light += testing::luminance(teddy3.palette[teddy3.at(p.x + i, p.y + j)]);
         ++count;
