@@ -11,6 +11,7 @@ packages=(
   xvfb xdotool x11-utils openbox tmux imagemagick ffmpeg xmp libxmp-dev
   python3-numpy
   desktop-file-utils appstream man-db
+  python3
 )
 
 missing=()
