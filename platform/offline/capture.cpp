@@ -134,7 +134,8 @@ int run_capture(const CaptureOptions& options, int show_argc) {
     video = std::make_unique<VideoFile>();
     // The sound library always renders in its default format in a capture: there is no dialog.
     PlayerSettings sound_format;
-    if (!video->open(video_output->path().string(), sound_format.sample_rate, sound_format.channels, error)) {
+    if (!video->open(video_output->path().string(), options.video, sound_format.sample_rate,
+                     sound_format.channels, error)) {
       return capture_failed(options.video_path + ": " + error);
     }
     state.video = video.get();

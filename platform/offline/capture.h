@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/offline/video_settings.h"
+
 namespace demo3 {
 
 struct CaptureOptions {
@@ -20,6 +22,7 @@ struct CaptureOptions {
   std::filesystem::path dump_dir = ".";
   std::string wav_path;
   std::string video_path;  // container by extension: .mp4, .mkv, ...
+  VideoSettings video;
   std::filesystem::path directory = ".";  // where the module and pictures are
   // A show still running after this much virtual time is stopped as by a key, and the capture fails;
   // a real module ends in a few minutes.

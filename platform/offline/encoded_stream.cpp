@@ -50,6 +50,7 @@ bool EncodedStream::open(AVFormatContext& muxer, AVDictionary** options, std::st
   }
   stream_->time_base = codec_->time_base;
   stream_->sample_aspect_ratio = codec_->sample_aspect_ratio;
+  if (codec_->framerate.num != 0) stream_->avg_frame_rate = stream_->r_frame_rate = codec_->framerate;
   status = avcodec_parameters_from_context(stream_->codecpar, codec_);
   if (status < 0) {
     error = "cannot describe the " + std::string(codec_->codec->name) + " stream: " + av_error_text(status);

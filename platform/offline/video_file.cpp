@@ -8,14 +8,13 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <algorithm>
+
 #include "platform/common/retrace.h"
 
 namespace demo3 {
 namespace {
 
-// x264's output depends on its thread count but not on the machine once the count is fixed; one
-// thread alone is slower than the show on its busiest effects.
-constexpr int kEncoderThreads = 4;
 constexpr const char* kOutOfMemory = "out of memory for the video frames";
 
 bool out_of_memory(std::string& error) {
@@ -37,9 +36,12 @@ VideoFile::~VideoFile() {
   avformat_free_context(muxer_);
 }
 
-bool VideoFile::open(const std::string& path, int sample_rate, int channels, std::string& error) {
+bool VideoFile::open(const std::string& path, const VideoSettings& settings, int sample_rate, int channels,
+                     std::string& error) {
   path_ = path;
   channels_ = channels;
+  lossless_ = settings.lossless;
+  every_retrace_ = settings.every_retrace;
   // The capture says itself what failed; libav's own lines (encoder statistics) would bury that.
   av_log_set_level(AV_LOG_FATAL);
   if (avformat_alloc_output_context2(&muxer_, nullptr, nullptr, path.c_str()) < 0) {
@@ -47,7 +49,11 @@ bool VideoFile::open(const std::string& path, int sample_rate, int channels, std
     return false;
   }
   muxer_->flags |= AVFMT_FLAG_BITEXACT;  // no library version, creation time or random ids in the file
-  if (!open_video(error) || !open_audio(sample_rate, channels, error)) return false;
+  if (lossless_ && avformat_query_codec(muxer_->oformat, AV_CODEC_ID_FFV1, FF_COMPLIANCE_NORMAL) != 1) {
+    error = "a lossless video needs a Matroska file (.mkv)";
+    return false;
+  }
+  if (!open_video(settings, error) || !open_audio(sample_rate, channels, error)) return false;
   int status = avio_open(&muxer_->pb, path.c_str(), AVIO_FLAG_WRITE);
   if (status < 0) {
     error = "cannot create " + path + ": " + av_error_text(status);
@@ -89,27 +95,27 @@ bool VideoFile::close(std::int64_t end_tick, std::string& error) {
   return ok_;
 }
 
-bool VideoFile::open_video(std::string& error) {
-  if (!scaler_.ready()) {
-    error = "cannot set up the picture scaler";
+bool VideoFile::open_video(const VideoSettings& settings, std::string& error) {
+  Size size = settings.stored_size();
+  scaler_.emplace(size.width, size.height, lossless_ ? PictureFormat::kBgr0 : PictureFormat::kYuv420);
+  if (!video_.create(lossless_ ? "ffv1" : "libx264", error)) return false;
+  AVCodecContext& codec = video_.codec();
+  codec.width = size.width;
+  codec.height = size.height;
+  PixelAspect aspect = pixel_aspect(size);
+  codec.sample_aspect_ratio = {aspect.num, aspect.den};
+  codec.time_base = {1000, static_cast<int>(kRetraceTicksPer1000s)};
+  if (every_retrace_) codec.framerate = {static_cast<int>(kRetraceTicksPer1000s), 1000};
+  codec.thread_count = settings.threads;
+  AVDictionary* options = nullptr;
+  if (lossless_) {
+    codec.pix_fmt = AV_PIX_FMT_BGR0;
+    codec.gop_size = 1;  // every frame on its own, so that an editor can cut anywhere
+    codec.level = 3;
+    av_dict_set(&options, "slicecrc", "1", 0);
+  } else if (!set_up_x264(settings, options, error)) {
     return false;
   }
-  if (!video_.create("libx264", error)) return false;
-  AVCodecContext& codec = video_.codec();
-  codec.width = ScreenScaler::kWidth;
-  codec.height = ScreenScaler::kHeight;
-  codec.sample_aspect_ratio = {1, 1};
-  codec.pix_fmt = AV_PIX_FMT_YUV420P;
-  codec.time_base = {1000, static_cast<int>(kRetraceTicksPer1000s)};
-  codec.color_range = AVCOL_RANGE_MPEG;
-  codec.colorspace = AVCOL_SPC_BT709;
-  codec.color_primaries = AVCOL_PRI_BT709;
-  codec.color_trc = AVCOL_TRC_BT709;
-  codec.thread_count = kEncoderThreads;
-  AVDictionary* options = nullptr;
-  av_dict_set(&options, "preset", "superfast", 0);
-  av_dict_set(&options, "crf", "18", 0);
-  av_dict_set(&options, "x264-params", "cpu-independent=1", 0);  // the same bytes on any processor
   bool opened = video_.open(*muxer_, &options, error);
   av_dict_free(&options);
   if (!opened) return false;
@@ -121,13 +127,31 @@ bool VideoFile::open_video(std::string& error) {
   return av_frame_get_buffer(picture_, 0) >= 0 || out_of_memory(error);
 }
 
+bool VideoFile::set_up_x264(const VideoSettings& settings, AVDictionary*& options, std::string& error) {
+  const VideoQuality* quality = find_video_quality(settings.quality);
+  if (quality == nullptr) {
+    error = "there is no video quality named " + settings.quality;
+    return false;
+  }
+  AVCodecContext& codec = video_.codec();
+  codec.pix_fmt = AV_PIX_FMT_YUV420P;
+  codec.color_range = AVCOL_RANGE_MPEG;
+  codec.colorspace = AVCOL_SPC_BT709;
+  codec.color_primaries = AVCOL_PRI_BT709;
+  codec.color_trc = AVCOL_TRC_BT709;
+  av_dict_set(&options, "preset", quality->preset, 0);
+  av_dict_set_int(&options, "crf", quality->crf, 0);
+  av_dict_set(&options, "x264-params", "cpu-independent=1", 0);  // the same bytes on any processor
+  return true;
+}
+
 bool VideoFile::open_audio(int sample_rate, int channels, std::string& error) {
-  if (!audio_.create("aac", error)) return false;
+  if (!audio_.create(lossless_ ? "flac" : "aac", error)) return false;
   AVCodecContext& codec = audio_.codec();
-  codec.sample_fmt = AV_SAMPLE_FMT_FLTP;
+  codec.sample_fmt = lossless_ ? AV_SAMPLE_FMT_S16 : AV_SAMPLE_FMT_FLTP;
   codec.sample_rate = sample_rate;
   codec.time_base = {1, sample_rate};
-  codec.bit_rate = 192000;
+  if (!lossless_) codec.bit_rate = 192000;
   av_channel_layout_default(&codec.ch_layout, channels);
   if (!audio_.open(*muxer_, nullptr, error)) return false;
   sound_ = av_frame_alloc();
@@ -140,18 +164,30 @@ bool VideoFile::open_audio(int sample_rate, int channels, std::string& error) {
 
 void VideoFile::encode_picture(std::int64_t tick, const Frame& frame, const Palette& palette) {
   if (!ok_) return;
+  // At a constant rate the ticks in between repeat the picture before them.
+  for (std::int64_t idle = last_tick_ + 1; every_retrace_ && last_tick_ >= 0 && ok_ && idle < tick; ++idle) {
+    picture_->pts = idle;
+    ok_ = video_.send(picture_, error_);
+  }
+  if (!ok_) return;
   if (av_frame_make_writable(picture_) < 0) return fail(kOutOfMemory);
-  if (!scaler_.convert(frame, palette, *picture_)) return fail("cannot scale the picture");
+  scaler_->convert(frame, palette, *picture_);
   picture_->pts = tick;
+  last_tick_ = tick;
   ok_ = video_.send(picture_, error_);
 }
 
 void VideoFile::encode_sound(const std::int16_t* interleaved, int frames) {
   if (av_frame_make_writable(sound_) < 0) return fail(kOutOfMemory);
   sound_->nb_samples = frames;
-  for (int c = 0; c < channels_; ++c) {
-    auto* plane = reinterpret_cast<float*>(sound_->data[c]);
-    for (int i = 0; i < frames; ++i) plane[i] = static_cast<float>(interleaved[i * channels_ + c]) / 32768.0f;
+  if (sound_->format == AV_SAMPLE_FMT_S16) {
+    std::copy(interleaved, interleaved + static_cast<std::ptrdiff_t>(frames) * channels_,
+              reinterpret_cast<std::int16_t*>(sound_->data[0]));
+  } else {
+    for (int c = 0; c < channels_; ++c) {
+      auto* plane = reinterpret_cast<float*>(sound_->data[c]);
+      for (int i = 0; i < frames; ++i) plane[i] = static_cast<float>(interleaved[i * channels_ + c]) / 32768.0f;
+    }
   }
   sound_->pts = sound_sent_;
   sound_sent_ += frames;

@@ -1,14 +1,17 @@
-// The --video output: the screen as H.264 at one frame per changed retrace tick (time base 1000/70086,
-// variable frame rate) and the music as AAC, in the container the file name's extension asks for.
+// The --video output: the screen as H.264 (or FFV1 in RGB, lossless) at one frame per changed retrace
+// tick or per tick (time base 1000/70086), and the music as AAC (or FLAC), in the container the file
+// name's extension asks for.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/offline/encoded_stream.h"
 #include "platform/offline/screen_changes.h"
 #include "platform/offline/screen_scaler.h"
+#include "platform/offline/video_settings.h"
 #include "platform/platform.h"
 
 namespace demo3 {
@@ -21,7 +24,8 @@ class VideoFile {
   ~VideoFile();
 
   // Creates the file and sets up both encoders; false with a reason.
-  bool open(const std::string& path, int sample_rate, int channels, std::string& error);
+  bool open(const std::string& path, const VideoSettings& settings, int sample_rate, int channels,
+            std::string& error);
   // The screen's changes at the retrace tick in which they happen.
   void palette_set(std::int64_t tick, const Palette& palette) { screen_.palette_set(tick, palette); }
   void presented(std::int64_t tick, const Frame& frame) { screen_.presented(tick, frame); }
@@ -31,8 +35,9 @@ class VideoFile {
   bool close(std::int64_t end_tick, std::string& error);
 
  private:
-  bool open_video(std::string& error);
+  bool open_video(const VideoSettings& settings, std::string& error);
   bool open_audio(int sample_rate, int channels, std::string& error);
+  bool set_up_x264(const VideoSettings& settings, AVDictionary*& options, std::string& error);
   void encode_picture(std::int64_t tick, const Frame& frame, const Palette& palette);
   void encode_sound(const std::int16_t* interleaved, int frames);
   void fail(std::string error);
@@ -41,7 +46,10 @@ class VideoFile {
   AVFormatContext* muxer_ = nullptr;
   EncodedStream video_;
   EncodedStream audio_;
-  ScreenScaler scaler_;
+  std::optional<ScreenScaler> scaler_;
+  bool lossless_ = false;
+  bool every_retrace_ = false;
+  std::int64_t last_tick_ = -1;  // of the last picture sent
   ScreenChanges screen_;
   AVFrame* picture_ = nullptr;
   AVFrame* sound_ = nullptr;

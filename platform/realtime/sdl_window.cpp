@@ -2,7 +2,7 @@
 // where the renderer is software, our own scaling costs a fraction of its general-purpose one.
 #include "platform/realtime/sdl_window.h"
 
-#include "platform/realtime/screen_geometry.h"
+#include "platform/common/screen_geometry.h"
 
 namespace demo3 {
 namespace {

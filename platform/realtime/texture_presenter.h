@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/realtime/screen_geometry.h"
+#include "platform/common/screen_geometry.h"
 
 namespace demo3 {
 

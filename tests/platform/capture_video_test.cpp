@@ -1,5 +1,6 @@
-// The capture's video: which ticks become frames, the picture's colours and crisp 4:3 scaling, and
-// whole captures read back through libavformat (streams, timing, the fade, repeatability, errors).
+// The capture's video: which ticks become frames, the picture's colours and its scaling at each size,
+// and whole captures read back through libavformat (streams, timing, sizes, the lossless form, the
+// fade, repeatability, errors).
 #include <gtest/gtest.h>
 
 extern "C" {
@@ -7,13 +8,16 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
-#include <numeric>
 
-#include "platform/common/retrace.h"
+#include "platform/common/vga_colour.h"
 #include "platform/offline/screen_changes.h"
 #include "platform/offline/screen_scaler.h"
+#include "platform/offline/video_settings.h"
 #include "support/capture_show.h"
+#include "support/video_reader.h"
 
 namespace demo3 {
 namespace {
@@ -91,20 +95,20 @@ struct FrameDeleter {
 };
 using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
 
+FramePtr picture_for(const ScreenScaler& scaler) {
+  FramePtr picture(av_frame_alloc());
+  picture->format = scaler.format() == PictureFormat::kYuv420 ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_BGR0;
+  picture->width = scaler.width();
+  picture->height = scaler.height();
+  EXPECT_GE(av_frame_get_buffer(picture.get(), 0), 0);
+  return picture;
+}
+
 class CaptureVideoPicture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(scaler.ready());
-    yuv->format = AV_PIX_FMT_YUV420P;
-    yuv->width = ScreenScaler::kWidth;
-    yuv->height = ScreenScaler::kHeight;
-    ASSERT_GE(av_frame_get_buffer(yuv.get(), 0), 0);
-    palette[3] = palette[4] = palette[5] = 63;  // entry 1 white, entry 0 black
-  }
-  int luma(int x, int y) const { return yuv->data[0][y * yuv->linesize[0] + x]; }
+  void SetUp() override { palette[3] = palette[4] = palette[5] = 63; }  // entry 1 white, entry 0 black
+  static int luma(const AVFrame& yuv, int x, int y) { return yuv.data[0][y * yuv.linesize[0] + x]; }
 
-  ScreenScaler scaler;
-  FramePtr yuv{av_frame_alloc()};
   Frame frame{};
   Palette palette{};
 };
@@ -113,115 +117,123 @@ TEST_F(CaptureVideoPicture, ColoursGoThroughThePaletteAsBt709LimitedRange) {
   palette[3] = 63;
   palette[4] = palette[5] = 0;  // entry 1 pure red
   frame.fill(1);
-  ASSERT_TRUE(scaler.convert(frame, palette, *yuv));
-  EXPECT_EQ(ScreenScaler::kWidth, 1280);
-  EXPECT_EQ(ScreenScaler::kHeight, 960);
-  EXPECT_NEAR(luma(640, 480), 63, 1);
+  ScreenScaler scaler(1280, 960, PictureFormat::kYuv420);
+  FramePtr yuv = picture_for(scaler);
+  scaler.convert(frame, palette, *yuv);
+  EXPECT_NEAR(luma(*yuv, 640, 480), 63, 1);
   EXPECT_NEAR(yuv->data[1][240 * yuv->linesize[1] + 320], 102, 1);
   EXPECT_NEAR(yuv->data[2][240 * yuv->linesize[2] + 320], 240, 1);
 }
 
-TEST_F(CaptureVideoPicture, ColumnsStayCrispAtFourPixelsEach) {
-  for (int i = 0; i < kFrameSize; ++i) frame[i] = static_cast<std::uint8_t>(i % 2);
-  ASSERT_TRUE(scaler.convert(frame, palette, *yuv));
-  for (int x = 0; x < ScreenScaler::kWidth; ++x) {
-    ASSERT_NEAR(luma(x, 500), x / 4 % 2 == 1 ? 235 : 16, 1) << "x " << x;
+TEST_F(CaptureVideoPicture, OneColourStaysOneColourAtEverySize) {
+  palette[3] = 40;
+  palette[4] = 10;
+  palette[5] = 63;
+  frame.fill(1);
+  for (Size size : {Size{320, 200}, Size{320, 240}, Size{1024, 768}, Size{1280, 960}, Size{1440, 1080}}) {
+    ScreenScaler scaler(size.width, size.height, PictureFormat::kYuv420);
+    FramePtr yuv = picture_for(scaler);
+    scaler.convert(frame, palette, *yuv);
+    for (int plane = 0; plane < 3; ++plane) {
+      int width = plane == 0 ? size.width : size.width / 2;
+      int height = plane == 0 ? size.height : size.height / 2;
+      std::uint8_t expected = yuv->data[plane][0];
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          ASSERT_EQ(yuv->data[plane][y * yuv->linesize[plane] + x], expected)
+              << size.width << "x" << size.height << " plane " << plane << " at " << x << "," << y;
+        }
+      }
+    }
   }
 }
 
-TEST_F(CaptureVideoPicture, RowsStretchToFourThirdsWithOneBlendedRowAtAnEdge) {
+TEST_F(CaptureVideoPicture, ColumnsStayCrispAtFourPixelsEach) {
+  for (int i = 0; i < kFrameSize; ++i) frame[i] = static_cast<std::uint8_t>(i % 2);
+  ScreenScaler scaler(1280, 960, PictureFormat::kYuv420);
+  FramePtr yuv = picture_for(scaler);
+  scaler.convert(frame, palette, *yuv);
+  for (int x = 0; x < 1280; ++x) ASSERT_NEAR(luma(*yuv, x, 500), x / 4 % 2 == 1 ? 235 : 16, 1) << "x " << x;
+}
+
+TEST_F(CaptureVideoPicture, RowsGoToFiveEachThenShrinkLinearlyAsInTheWindow) {
   for (int x = 0; x < kScreenWidth; ++x) frame[x] = 1;  // only the top row white
-  ASSERT_TRUE(scaler.convert(frame, palette, *yuv));
-  // Source row 0 covers output rows 0 to 4.8: four white rows, one in between, black below.
-  for (int y = 0; y < 4; ++y) EXPECT_NEAR(luma(100, y), 235, 1) << "y " << y;
-  EXPECT_GT(luma(100, 4), 60);
-  EXPECT_LT(luma(100, 4), 200);
-  for (int y = 5; y < 12; ++y) EXPECT_NEAR(luma(100, y), 16, 1) << "y " << y;
-  EXPECT_NEAR(luma(100, ScreenScaler::kHeight - 1), 16, 1);
+  ScreenScaler scaler(1280, 960, PictureFormat::kYuv420);
+  FramePtr yuv = picture_for(scaler);
+  scaler.convert(frame, palette, *yuv);
+  // Source row 0 is rows 0 to 4 of the 1280x1000 blow-up, which covers output rows 0 to 4.8: four
+  // white rows, one mostly white, black below.
+  for (int y = 0; y < 4; ++y) EXPECT_NEAR(luma(*yuv, 100, y), 235, 1) << "y " << y;
+  EXPECT_GT(luma(*yuv, 100, 4), 150);
+  EXPECT_LT(luma(*yuv, 100, 4), 230);
+  for (int y = 5; y < 12; ++y) EXPECT_NEAR(luma(*yuv, 100, y), 16, 1) << "y " << y;
+  EXPECT_NEAR(luma(*yuv, 100, 959), 16, 1);
+}
+
+TEST_F(CaptureVideoPicture, WholeMultiplesInRgbAreExactBlocksOfThePalettesColours) {
+  for (int i = 0; i < kFrameSize; ++i) frame[i] = static_cast<std::uint8_t>(i * 7 % 251);
+  for (int i = 0; i < kPaletteSize; ++i) palette[i] = static_cast<std::uint8_t>(i * 5 % 64);
+  for (Size size : {Size{320, 200}, Size{640, 400}, Size{1600, 1200}}) {
+    ScreenScaler scaler(size.width, size.height, PictureFormat::kBgr0);
+    FramePtr bgr = picture_for(scaler);
+    scaler.convert(frame, palette, *bgr);
+    for (int y = 0; y < size.height; ++y) {
+      for (int x = 0; x < size.width; ++x) {
+        int index = frame[y * kScreenHeight / size.height * kScreenWidth + x * kScreenWidth / size.width];
+        const std::uint8_t* pixel = bgr->data[0] + y * bgr->linesize[0] + x * 4;
+        for (int c = 0; c < 3; ++c) {
+          ASSERT_EQ(pixel[2 - c], vga_component_to_8bit(palette[index * 3 + c]))
+              << size.width << "x" << size.height << " at " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+TEST(CaptureVideoSizes, MultiplesOfTheScreenAndEven43SizesAreTaken) {
+  struct Case {
+    const char* text;
+    bool taken;
+    PixelAspect aspect;
+  };
+  for (const Case& c : {Case{"320x200", true, {5, 6}}, Case{"1280x960", true, {1, 1}}, Case{"1440x1080", true, {1, 1}},
+                        Case{"1600x1200", true, {1, 1}}, Case{"640x400", true, {5, 6}}, Case{"320x240", true, {1, 1}},
+                        Case{"1280x720", false, {}}, Case{"1284x963", false, {}}, Case{"160x120", false, {}},
+                        Case{"5440x4080", false, {}}, Case{"1280", false, {}}, Case{"1280x960x", false, {}},
+                        Case{"-320x200", false, {}}, Case{"x", false, {}}}) {
+    std::string error;
+    std::optional<Size> size = parse_video_size(c.text, error);
+    ASSERT_EQ(size.has_value(), c.taken) << c.text;
+    if (!size) {
+      EXPECT_NE(error.find(c.text), std::string::npos) << error;
+      continue;
+    }
+    PixelAspect aspect = pixel_aspect(*size);
+    EXPECT_EQ(aspect.num, c.aspect.num) << c.text;
+    EXPECT_EQ(aspect.den, c.aspect.den) << c.text;
+  }
 }
 
 // ---- Whole captures ----
 
-struct StreamFacts {
-  AVMediaType type;
-  AVCodecID codec;
-  int width;
-  int height;
-  int sample_rate;
-  int channels;
-  double seconds;
-};
-
-struct DecodedPicture {
-  std::int64_t tick;
-  double mean_luma;
-};
-
-struct VideoFacts {
-  std::vector<StreamFacts> streams;
-  std::vector<DecodedPicture> pictures;
-};
-
-double mean_luma(const AVFrame& frame) {
-  std::int64_t sum = 0;
-  for (int y = 0; y < frame.height; ++y) {
-    const std::uint8_t* row = frame.data[0] + static_cast<std::ptrdiff_t>(y) * frame.linesize[0];
-    sum = std::accumulate(row, row + frame.width, sum);
-  }
-  return static_cast<double>(sum) / (frame.width * frame.height);
-}
-
-// What a player finds in the file: its streams, and every picture decoded, at its retrace tick.
-VideoFacts read_video(const std::filesystem::path& path) {
-  VideoFacts facts;
-  AVFormatContext* input = nullptr;
-  if (avformat_open_input(&input, path.c_str(), nullptr, nullptr) < 0) return facts;
-  std::unique_ptr<AVFormatContext*, void (*)(AVFormatContext**)> input_owner(&input, avformat_close_input);
-  if (avformat_find_stream_info(input, nullptr) < 0) return facts;
-  int video_index = -1;
-  for (unsigned i = 0; i < input->nb_streams; ++i) {
-    const AVStream& stream = *input->streams[i];
-    const AVCodecParameters& p = *stream.codecpar;
-    facts.streams.push_back({p.codec_type, p.codec_id, p.width, p.height, p.sample_rate, p.ch_layout.nb_channels,
-                             static_cast<double>(stream.duration) * av_q2d(stream.time_base)});
-    if (p.codec_type == AVMEDIA_TYPE_VIDEO) video_index = static_cast<int>(i);
-  }
-  if (video_index < 0) return facts;
-  const AVStream& stream = *input->streams[video_index];
-  AVCodecContext* decoder = avcodec_alloc_context3(avcodec_find_decoder(stream.codecpar->codec_id));
-  std::unique_ptr<AVCodecContext*, void (*)(AVCodecContext**)> decoder_owner(&decoder, avcodec_free_context);
-  avcodec_parameters_to_context(decoder, stream.codecpar);
-  if (avcodec_open2(decoder, decoder->codec, nullptr) < 0) return facts;
-  AVPacket* packet = av_packet_alloc();
-  std::unique_ptr<AVPacket*, void (*)(AVPacket**)> packet_owner(&packet, av_packet_free);
-  FramePtr picture(av_frame_alloc());
-  auto receive_all = [&] {
-    while (avcodec_receive_frame(decoder, picture.get()) >= 0) {
-      std::int64_t tick = av_rescale_q(picture->best_effort_timestamp, stream.time_base,
-                                       {1000, static_cast<int>(kRetraceTicksPer1000s)});
-      facts.pictures.push_back({tick, mean_luma(*picture)});
-    }
-  };
-  while (av_read_frame(input, packet) >= 0) {
-    if (packet->stream_index == video_index && avcodec_send_packet(decoder, packet) >= 0) receive_all();
-    av_packet_unref(packet);
-  }
-  avcodec_send_packet(decoder, nullptr);
-  receive_all();
-  return facts;
-}
+using testing::read_video;
+using testing::StreamFacts;
+using testing::VideoFacts;
 
 double wav_seconds(const std::filesystem::path& path) {
   return static_cast<double>(std::filesystem::file_size(path) - 44) / (48000 * 4);
 }
 
+constexpr double kTick = 1000.0 / 70086;
+
 class CaptureVideo : public testing::CaptureShow {
  protected:
   // Twenty presents, then the key: the music fades over 1.26 s and the palette over 63 retraces.
-  Result capture(const std::string& video_name, const std::string& wav_name = {}) {
+  Result capture(const std::string& video_name, const std::string& wav_name = {}, VideoSettings settings = {}) {
     CaptureOptions options;
     options.frames = 20;
     options.video_path = (out / video_name).string();
+    options.video = settings;
     if (!wav_name.empty()) options.wav_path = (out / wav_name).string();
     return run(options);
   }
@@ -237,15 +249,18 @@ TEST_F(CaptureVideo, FileHoldsTheScreenAndTheMusicForTheVirtualTime) {
   EXPECT_EQ(video.codec, AV_CODEC_ID_H264);
   EXPECT_EQ(video.width, 1280);
   EXPECT_EQ(video.height, 960);
+  EXPECT_EQ(av_cmp_q(video.pixel_aspect, {1, 1}), 0);
   EXPECT_EQ(audio.type, AVMEDIA_TYPE_AUDIO);
   EXPECT_EQ(audio.codec, AV_CODEC_ID_AAC);
   EXPECT_EQ(audio.sample_rate, 48000);
   EXPECT_EQ(audio.channels, 2);
-  // The WAV holds the music up to the virtual clock's end.
+  // The WAV holds the music up to the virtual clock's end; both streams last as long, the picture to
+  // within the one tick of its last frame.
   double seconds = wav_seconds(out / "show.wav");
   EXPECT_NEAR(seconds, 20 / 70.086 + 1.26 + 63 / 70.086, 0.1);
-  EXPECT_NEAR(audio.seconds, seconds, 0.05);
-  EXPECT_NEAR(video.seconds, seconds, 0.05);
+  EXPECT_NEAR(audio.seconds, seconds, 0.025);
+  EXPECT_GE(video.seconds, seconds - 0.002);
+  EXPECT_LE(video.seconds, seconds + kTick + 0.002);
 
   // One picture per changed tick, from tick 0, never two at a tick; the wait between the key and the
   // palette fade changes nothing on screen and gives no picture.
@@ -263,18 +278,99 @@ TEST_F(CaptureVideo, FileHoldsTheScreenAndTheMusicForTheVirtualTime) {
   EXPECT_NEAR(pictures.back().mean_luma, 16, 1);
 }
 
+TEST_F(CaptureVideo, EveryRetraceGivesAConstantRateOfTheSamePictures) {
+  VideoSettings settings;
+  settings.size = kExactVideoSize;
+  ASSERT_EQ(capture("changes.mp4", "show.wav", settings).status, 0);
+  settings.every_retrace = true;
+  ASSERT_EQ(capture("every.mp4", {}, settings).status, 0);
+  VideoFacts changes = read_video(out / "changes.mp4");
+  VideoFacts every = read_video(out / "every.mp4");
+  ASSERT_EQ(every.streams.size(), 2u);
+  const StreamFacts& video = every.streams[0];
+  EXPECT_EQ(av_cmp_q(video.declared_rate, {70086, 1000}), 0);
+  // Ticks 0, 1, 2, ... up to the last change; the count at 70.086 a second is the stream's length.
+  const auto& pictures = every.pictures;
+  ASSERT_EQ(pictures.back().tick, changes.pictures.back().tick);
+  for (std::size_t i = 0; i < pictures.size(); ++i) ASSERT_EQ(pictures[i].tick, static_cast<std::int64_t>(i));
+  EXPECT_NEAR(video.seconds, pictures.size() * kTick, 0.002);
+  double seconds = wav_seconds(out / "show.wav");
+  EXPECT_GE(video.seconds, seconds - 0.002);
+  EXPECT_LE(video.seconds, seconds + kTick + 0.002);
+  EXPECT_NEAR(every.streams[1].seconds, seconds, 0.025);
+  // A repeated tick shows the picture of the change before it.
+  std::size_t change = 0;
+  for (const auto& picture : pictures) {
+    while (change + 1 < changes.pictures.size() && changes.pictures[change + 1].tick <= picture.tick) ++change;
+    ASSERT_NEAR(picture.mean_luma, changes.pictures[change].mean_luma, 1.5) << "tick " << picture.tick;
+  }
+}
+
+TEST_F(CaptureVideo, ScreenSizeIsStoredWithFiveToSixPixelsToShowAtFourThirds) {
+  VideoSettings settings;
+  settings.size = Size{320, 200};
+  ASSERT_EQ(capture("small.mp4", {}, settings).status, 0);
+  VideoFacts facts = read_video(out / "small.mp4");
+  ASSERT_EQ(facts.streams.size(), 2u);
+  EXPECT_EQ(facts.streams[0].width, 320);
+  EXPECT_EQ(facts.streams[0].height, 200);
+  EXPECT_EQ(av_cmp_q(facts.streams[0].pixel_aspect, {5, 6}), 0);
+}
+
+TEST_F(CaptureVideo, LosslessPicturesAreTheFrameDumpsAndItsSoundIsTheWav) {
+  VideoSettings settings;
+  settings.lossless = true;
+  ASSERT_EQ(capture("exact.mkv", "exact.wav", settings).status, 0);
+  VideoFacts facts = read_video(out / "exact.mkv");
+  ASSERT_EQ(facts.streams.size(), 2u);
+  EXPECT_EQ(facts.streams[0].codec, AV_CODEC_ID_FFV1);
+  EXPECT_EQ(facts.streams[0].width, 320);
+  EXPECT_EQ(av_cmp_q(facts.streams[0].pixel_aspect, {5, 6}), 0);
+  EXPECT_EQ(facts.streams[1].codec, AV_CODEC_ID_FLAC);
+
+  std::string wav = testing::slurp(out / "exact.wav");
+  ASSERT_GT(wav.size(), 44u);
+  ASSERT_EQ(facts.samples.size() * 2, wav.size() - 44);
+  EXPECT_EQ(std::memcmp(facts.samples.data(), wav.data() + 44, wav.size() - 44), 0);
+
+  // Each dumped present is, pixel for pixel, a picture of the video, and in the order of the presents.
+  std::size_t found_at = 0;
+  for (long long present : {1, 2, 10, 20}) {
+    CaptureOptions options;
+    options.frames = 20;
+    options.dump_frame = present;
+    options.dump_dir = out / "frames";
+    ASSERT_EQ(run(options).status, 0);
+    int width = 0;
+    int height = 0;
+    auto dump = testing::read_png_rgb(out / "frames" / ("frame-" + std::to_string(present) + ".png"), width, height);
+    ASSERT_EQ(dump.size(), static_cast<std::size_t>(kFrameSize) * 3);
+    auto match = std::find_if(facts.pictures.begin() + static_cast<std::ptrdiff_t>(found_at), facts.pictures.end(),
+                              [&](const auto& picture) { return picture.rgb == dump; });
+    ASSERT_NE(match, facts.pictures.end()) << "present " << present;
+    found_at = static_cast<std::size_t>(match - facts.pictures.begin()) + 1;
+  }
+}
+
 TEST_F(CaptureVideo, SameShowSameBytes) {
-  ASSERT_EQ(capture("a.mkv").status, 0);
-  ASSERT_EQ(capture("b.mkv").status, 0);
-  std::string first = testing::slurp(out / "a.mkv");
-  EXPECT_GT(first.size(), 10000u);
-  EXPECT_TRUE(first == testing::slurp(out / "b.mkv"));
+  for (bool lossless : {false, true}) {
+    VideoSettings settings;
+    settings.lossless = lossless;
+    ASSERT_EQ(capture("a.mkv", {}, settings).status, 0);
+    ASSERT_EQ(capture("b.mkv", {}, settings).status, 0);
+    std::string first = testing::slurp(out / "a.mkv");
+    EXPECT_GT(first.size(), 10000u);
+    EXPECT_TRUE(first == testing::slurp(out / "b.mkv")) << "lossless " << lossless;
+  }
 }
 
 TEST_F(CaptureVideo, FileThatCannotBeMadeEndsBeforeTheShow) {
-  for (const char* name : {"no-such-dir/show.mp4", "show.unknown-container"}) {
+  VideoSettings lossless;
+  lossless.lossless = true;
+  for (auto [name, settings] : {std::pair{"no-such-dir/show.mp4", VideoSettings{}},
+                                std::pair{"show.unknown-container", VideoSettings{}}, std::pair{"show.mp4", lossless}}) {
     ::testing::internal::CaptureStderr();
-    Result result = capture(name);
+    Result result = capture(name, {}, settings);
     std::string errors = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(result.status, 1) << name;
     EXPECT_EQ(errors.rfind("demo3-capture: ", 0), 0u) << errors;

@@ -14,6 +14,7 @@
 #include "platform/offline/capture.h"
 #include "platform/offline/output_file.h"
 #include "tools/capture/option_checks.h"
+#include "tools/capture/video_options.h"
 
 int main(int argc, char** argv) {
   demo3::open_closed_standard_descriptors();
@@ -47,18 +48,16 @@ int main(int argc, char** argv) {
       ->check(demo3::number(0));
   auto* dump = app.add_option("--dump-frame", options.dump_frame,
                               "Write frame K (1 or more) as frame-K.png, frame-K.raw (64000 bytes),\n"
-                              "frame-K.pal (768 bytes)")
+                              "frame-K.pal (768 bytes). Its palette is the one at the present; the\n"
+                              "video shows each retrace with the palette at the retrace's end, which\n"
+                              "differs during fades")
                    ->type_name("K")
                    ->check(demo3::whole_number(1));
   app.add_option("--dump-dir", options.dump_dir, "Directory for --dump-frame (default: current)")
       ->type_name("DIR")
       ->needs(dump);
   app.add_option("--wav", options.wav_path, "Write the rendered music to FILE (16-bit PCM)")->type_name("FILE");
-  app.add_option("--video", options.video_path,
-                 "Write the show to FILE: H.264 at 1280x960, one frame per retrace that\n"
-                 "changed the screen, and AAC sound; the extension picks the container\n"
-                 "(.mp4, .mkv, ...)")
-      ->type_name("FILE");
+  demo3::add_video_options(app, options);
   CLI11_PARSE(app, argc, argv);
   if (*seed_option) options.seed = seed;
 

@@ -1,5 +1,5 @@
-// Where the 320x200 frame lands in a window: the 4:3 picture rectangle, the integer upscale that keeps
-// pixels crisp before the final smooth scaling, the window's first size and the colour depth.
+// Where the 320x200 frame lands in a window or a video picture: the 4:3 picture rectangle, the integer
+// upscale that keeps pixels crisp before the final smooth scaling, the window's first size.
 #pragma once
 
 #include <cstdint>

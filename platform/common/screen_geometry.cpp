@@ -1,5 +1,5 @@
 // The scaling arithmetic of the window, kept free of SDL so that it can be checked on its own.
-#include "platform/realtime/screen_geometry.h"
+#include "platform/common/screen_geometry.h"
 
 #include <algorithm>
 
