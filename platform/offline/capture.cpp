@@ -16,7 +16,9 @@
 #include "platform/common/directory_files.h"
 #include "platform/offline/offline_display.h"
 #include "platform/offline/offline_sound.h"
+#include "platform/offline/progress_line.h"
 #include "platform/offline/show_inputs.h"
+#include "platform/offline/show_length.h"
 #include "platform/offline/video_file.h"
 #include "platform/offline/wav_writer.h"
 
@@ -101,6 +103,26 @@ int capture_failed(const std::string& message) {
   return 1;
 }
 
+// The show's console lines start on a line of their own, not after the progress line.
+class ConsoleBesideProgress : public Console {
+ public:
+  ConsoleBesideProgress(Console& console, ProgressLine& progress) : console_(console), progress_(progress) {}
+  void write(std::string_view cp437_text) override {
+    progress_.clear();
+    console_.write(cp437_text);
+  }
+
+ private:
+  Console& console_;
+  ProgressLine& progress_;
+};
+
+std::int64_t expected_end_ns(const CaptureOptions& options, DirectoryFiles& files) {
+  auto module = files.read_file("compomu6.it");
+  std::int64_t key_at = options.key_at_seconds >= 0 ? virtual_ns(options.key_at_seconds) : -1;
+  return expected_show_ns(module ? std::span<const std::uint8_t>(*module) : std::span<const std::uint8_t>{}, key_at);
+}
+
 }  // namespace
 
 int run_capture(const CaptureOptions& options, int show_argc) {
@@ -141,16 +163,22 @@ int run_capture(const CaptureOptions& options, int show_argc) {
     state.video = video.get();
   }
 
-  OfflineDisplay display(state);
   SearchPath directories = show_directories(options);
+  DirectoryFiles files(directories);
+  ProgressLine progress(STDERR_FILENO, isatty(STDERR_FILENO) == 1 ? expected_end_ns(options, files) : 0,
+                        options.frames);
+  if (progress.active()) state.progress = &progress;
+
+  OfflineDisplay display(state);
   OfflineSoundLibrary sound(state, directories, wav);
-  Cp437Console console(STDOUT_FILENO, locale_is_utf8());
+  Cp437Console cp437_console(STDOUT_FILENO, locale_is_utf8());
+  ConsoleBesideProgress console(cp437_console, progress);
   OfflineKeyboard keyboard(state);
   OfflineClock clock(state, seed);
-  DirectoryFiles files(directories);
   Platform platform{display, sound, console, keyboard, clock, files};
 
   int status = run_demo(platform, show_argc);
+  progress.finish(state.clock.now_ns(), state.presents);
   if (status != 0 && !files.failure().empty()) capture_failed(files.failure());
   sound.MIDASclose();  // a failed run may leave the output open; the WAV is finished here
   std::string video_error;

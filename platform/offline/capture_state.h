@@ -1,5 +1,5 @@
 // What the offline layer's pieces share during one capture: the virtual clock, the trace, the
-// present count, what makes a key count as waiting, and the outputs being written.
+// present count, what makes a key count as waiting, the outputs being written and the progress line.
 #pragma once
 
 #include <atomic>
@@ -13,6 +13,7 @@
 
 namespace demo3 {
 
+class ProgressLine;
 class VideoFile;
 
 struct CaptureState {
@@ -29,6 +30,7 @@ struct CaptureState {
   std::filesystem::path dump_dir;
   OutputFiles outputs;
   VideoFile* video = nullptr;  // when --video asked for one
+  ProgressLine* progress = nullptr;  // when standard error is a terminal
   std::string failure;  // a capture output that could not be written
 };
 

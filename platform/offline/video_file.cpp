@@ -9,12 +9,16 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "platform/common/retrace.h"
 
 namespace demo3 {
 namespace {
 
+// Enough to ride over an encoder's slow frame; each picture job holds a copy of the screen.
+constexpr std::size_t kQueuedJobs = 32;
 constexpr const char* kOutOfMemory = "out of memory for the video frames";
 
 bool out_of_memory(std::string& error) {
@@ -26,10 +30,12 @@ bool out_of_memory(std::string& error) {
 
 VideoFile::VideoFile()
     : screen_([this](std::int64_t tick, const Frame& frame, const Palette& palette) {
-        encode_picture(tick, frame, palette);
-      }) {}
+        queue_picture(tick, frame, palette);
+      }),
+      encoder_thread_(kQueuedJobs) {}
 
 VideoFile::~VideoFile() {
+  encoder_thread_.wait_idle();  // its jobs use what is freed here
   av_frame_free(&picture_);
   av_frame_free(&sound_);
   if (muxer_ != nullptr) avio_closep(&muxer_->pb);
@@ -68,23 +74,19 @@ bool VideoFile::open(const std::string& path, const VideoSettings& settings, int
 }
 
 void VideoFile::write_audio(const std::int16_t* interleaved, std::size_t frames) {
-  if (!ok_) return;
   pending_sound_.insert(pending_sound_.end(), interleaved, interleaved + frames * channels_);
   int frame_size = audio_.codec().frame_size;
   std::size_t chunk = static_cast<std::size_t>(frame_size) * channels_;
   std::size_t used = 0;
-  for (; ok_ && pending_sound_.size() - used >= chunk; used += chunk) {
-    encode_sound(pending_sound_.data() + used, frame_size);
-  }
+  for (; pending_sound_.size() - used >= chunk; used += chunk) queue_sound(pending_sound_.data() + used, frame_size);
   pending_sound_.erase(pending_sound_.begin(), pending_sound_.begin() + static_cast<std::ptrdiff_t>(used));
 }
 
 bool VideoFile::close(std::int64_t end_tick, std::string& error) {
   screen_.finish(end_tick);
   // The encoder takes a short last frame of sound.
-  if (ok_ && !pending_sound_.empty()) {
-    encode_sound(pending_sound_.data(), static_cast<int>(pending_sound_.size() / channels_));
-  }
+  if (!pending_sound_.empty()) queue_sound(pending_sound_.data(), static_cast<int>(pending_sound_.size() / channels_));
+  encoder_thread_.wait_idle();
   if (ok_) ok_ = video_.send(nullptr, error_) && audio_.send(nullptr, error_);
   if (ok_) {
     int status = av_write_trailer(muxer_);
@@ -162,6 +164,17 @@ bool VideoFile::open_audio(int sample_rate, int channels, std::string& error) {
   return av_frame_get_buffer(sound_, 0) >= 0 || out_of_memory(error);
 }
 
+void VideoFile::queue_picture(std::int64_t tick, const Frame& frame, const Palette& palette) {
+  auto screen = std::make_shared<std::pair<Frame, Palette>>(frame, palette);
+  encoder_thread_.submit([this, tick, screen] { encode_picture(tick, screen->first, screen->second); });
+}
+
+void VideoFile::queue_sound(const std::int16_t* interleaved, int frames) {
+  auto samples = std::make_shared<std::vector<std::int16_t>>(
+      interleaved, interleaved + static_cast<std::ptrdiff_t>(frames) * channels_);
+  encoder_thread_.submit([this, samples, frames] { encode_sound(samples->data(), frames); });
+}
+
 void VideoFile::encode_picture(std::int64_t tick, const Frame& frame, const Palette& palette) {
   if (!ok_) return;
   // At a constant rate the ticks in between repeat the picture before them.
@@ -178,6 +191,7 @@ void VideoFile::encode_picture(std::int64_t tick, const Frame& frame, const Pale
 }
 
 void VideoFile::encode_sound(const std::int16_t* interleaved, int frames) {
+  if (!ok_) return;
   if (av_frame_make_writable(sound_) < 0) return fail(kOutOfMemory);
   sound_->nb_samples = frames;
   if (sound_->format == AV_SAMPLE_FMT_S16) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/offline/encoded_stream.h"
+#include "platform/offline/ordered_worker.h"
 #include "platform/offline/screen_changes.h"
 #include "platform/offline/screen_scaler.h"
 #include "platform/offline/video_settings.h"
@@ -38,6 +39,10 @@ class VideoFile {
   bool open_video(const VideoSettings& settings, std::string& error);
   bool open_audio(int sample_rate, int channels, std::string& error);
   bool set_up_x264(const VideoSettings& settings, AVDictionary*& options, std::string& error);
+  // On the show's thread: hands a copy of the work to the encoding thread.
+  void queue_picture(std::int64_t tick, const Frame& frame, const Palette& palette);
+  void queue_sound(const std::int16_t* interleaved, int frames);
+  // On the encoding thread.
   void encode_picture(std::int64_t tick, const Frame& frame, const Palette& palette);
   void encode_sound(const std::int16_t* interleaved, int frames);
   void fail(std::string error);
@@ -56,8 +61,9 @@ class VideoFile {
   int channels_ = 2;
   std::vector<std::int16_t> pending_sound_;  // less than one encoder frame
   std::int64_t sound_sent_ = 0;
-  bool ok_ = true;
+  bool ok_ = true;  // the encoding thread's, and anyone's once it is idle
   std::string error_;
+  OrderedWorker encoder_thread_;  // last, so that it stops before the rest goes
 };
 
 }  // namespace demo3

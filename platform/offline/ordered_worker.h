@@ -1,0 +1,38 @@
+// One thread that runs jobs in the order they were given, so that the video's encoders work beside the
+// show instead of after each of its frames, and their packets still reach the file in a fixed order.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace demo3 {
+
+class OrderedWorker {
+ public:
+  // submit() waits while `capacity` jobs are queued, which bounds the memory they hold.
+  explicit OrderedWorker(std::size_t capacity);
+  OrderedWorker(const OrderedWorker&) = delete;
+  OrderedWorker& operator=(const OrderedWorker&) = delete;
+  ~OrderedWorker();  // runs what is queued, then stops
+
+  void submit(std::function<void()> job);
+  // Returns once every job given so far has run.
+  void wait_idle();
+
+ private:
+  void run();
+
+  std::size_t capacity_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::function<void()>> jobs_;
+  bool running_job_ = false;
+  bool stopping_ = false;
+  std::thread thread_;  // last, so that it starts once the rest is set up
+};
+
+}  // namespace demo3
