@@ -166,7 +166,7 @@ BandMember bass() {
   constexpr std::size_t kLoop = 802;  // one cycle of 54.99 Hz, near A1
   Signal s = detuned_voices(Wave::saw, kLoop, 1, {0}, 500, 9000);
   add_into(s, additive({{1, 1.2, 0.7}}, kLoop), 1.0);
-  Instrument instrument{"bass", 1, NewNoteAction::cut, 128, 128, held(0, 10, 52, 3)};
+  Instrument instrument{"bass", 1, NewNoteAction::cut, 128, 128, held(1, 10, 52, 3)};
   return {"bass", looped("bass", s, kSampleRate / kLoop), instrument};
 }
 
@@ -181,7 +181,7 @@ BandMember lead() {
   constexpr std::size_t kLoop = 44100;
   Signal s = detuned_voices(Wave::saw, kLoop, 440, {0, 1}, 2600, 7000);
   add_into(s, detuned_voices(Wave::square, kLoop, 440, {0}, 2000, 7000), 0.8);
-  BandMember member{"lead", looped("lead", s, 440), {"lead", 1, NewNoteAction::off, 128, 128, held(1, 12, 56, 8)}};
+  BandMember member{"lead", looped("lead", s, 440), {"lead", 1, NewNoteAction::off, 128, 128, held(2, 12, 56, 8)}};
   member.sample.vibrato_speed = 10;
   member.sample.vibrato_depth = 4;
   member.sample.vibrato_rate = 40;

@@ -1,5 +1,6 @@
 // The music's events on the rows the scenes read, heard in the render: the accents of order 13,
-// the change at row 32 of orders 8 and 9, the riser through order 12, the credits' entry at 25.
+// the change at row 32 of orders 8 and 9, the impact and the riser through order 12, the
+// credits' entry at 25.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,7 +49,7 @@ TEST_P(SceneOnsetTest, EventRowsAreTheStrongestOnsetsOfTheirOrderPosition) {
 
 INSTANTIATE_TEST_SUITE_P(Accents, SceneOnsetTest,
                          ::testing::Values(Onset{13, {0, 16, 20, 52}}, Onset{8, {32}}, Onset{9, {32}},
-                                           Onset{25, {0}}),
+                                           Onset{12, {0}}, Onset{25, {0}}),
                          [](const auto& info) { return "order" + std::to_string(info.param.order); });
 
 TEST(SceneEvents, OrdersEightAndNineGrowLouderAtRowThirtyTwo) {
