@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # Measures the show's music against its mix goals and prints them: the onsets at the rows the
-# scenes react to, the share of the 60-250 Hz band, the integrated loudness and true peak, and a
-# level per order position. Exits 1 when a goal is missed.
+# scenes react to, the share of the 60-250 Hz band, the integrated loudness and true peak; then the
+# loudness of each order position and how far the climax differs from the parts it follows.
+# Exits 1 when a goal is missed.
 #
 # Debian's python3-numpy is what it needs, hence the system interpreter in the first line.
 #
@@ -30,6 +31,8 @@ LOW_BAND_HZ = (60.0, 250.0)
 LOW_BAND_DB = -6.0
 LOUDNESS_LUFS = (-16.0, -12.0)
 TRUE_PEAK_DBTP = -1.0
+CHROMA_HZ = (110.0, 4000.0)
+CLIMAX_COUNTERPARTS = {18: (10, 14, 25), 19: (11, 15, 26)}  # positions that play the same part of the tune
 
 FRAME = 1024  # 21 ms at 48 kHz: short enough to tell a sixteenth's attack from the next
 HOP = 256
@@ -109,8 +112,8 @@ def onset_at(flux, centres, rate, seconds):
     return float(flux[low:high].max()) if high > low else 0.0
 
 
-def band_share_db(channels, rate, band):
-    """The band's share of the power, from the spectra of 8192-sample frames, both channels summed."""
+def power_spectrum(channels, rate):
+    """Power by frequency, from the spectra of 8192-sample frames, both channels summed."""
     length = 8192
     power = 0.0
     for c in range(channels.shape[1]):
@@ -119,24 +122,49 @@ def band_share_db(channels, rate, band):
         frames = np.lib.stride_tricks.as_strided(signal, (count, length), (signal.strides[0] * length // 2,
                                                                             signal.strides[0]))
         power = power + (np.abs(np.fft.rfft(frames * np.hanning(length), axis=1)) ** 2).sum(axis=0)
-    hz = np.fft.rfftfreq(length, 1.0 / rate)
-    inside = power[(hz >= band[0]) & (hz < band[1])].sum()
-    return 10 * np.log10(inside / power[1:].sum())
+    return np.fft.rfftfreq(length, 1.0 / rate), power
+
+
+def band_share_db(spectrum, band):
+    hz, power = spectrum
+    return 10 * np.log10(power[(hz >= band[0]) & (hz < band[1])].sum() / power[1:].sum())
+
+
+def chroma(spectrum):
+    """The power of each of the twelve pitch classes, from the bins between the bass and the cymbals."""
+    hz, power = spectrum
+    inside = (hz >= CHROMA_HZ[0]) & (hz < CHROMA_HZ[1])
+    pitch_class = np.round(12 * np.log2(hz[inside] / 440.0)).astype(int) % 12
+    return np.bincount(pitch_class, weights=power[inside], minlength=12)
 
 
 def loudness(path):
+    """Integrated loudness, true peak, and the momentary loudness every 100 ms as (end time, LUFS)."""
     report = subprocess.run(["ffmpeg", "-hide_banner", "-nostats", "-i", path, "-filter_complex",
                              "ebur128=peak=true", "-f", "null", "-"], capture_output=True, text=True).stderr
     integrated = re.findall(r"I:\s+(-?[0-9.]+|-inf) LUFS", report)
     peak = re.findall(r"Peak:\s+(-?[0-9.]+|-inf) dBFS", report)
     if not integrated or not peak:
         sys.exit("ffmpeg's ebur128 gave no summary:\n" + report)
-    return float(integrated[-1]), float(peak[-1])
+    momentary = [(float(t), float(m)) for t, m in re.findall(r"t:\s*([0-9.]+)\s.*?M:\s*(-?[0-9.]+)", report)]
+    return float(integrated[-1]), float(peak[-1]), momentary
+
+
+def position_loudness(momentary, start, end):
+    """The power mean of the momentary loudness over windows that lie inside [start, end)."""
+    inside = [10 ** (m / 10) for t, m in momentary if start + 0.4 <= t <= end]
+    return 10 * np.log10(np.mean(inside)) if inside else float("-inf")
 
 
 def render_show(run_dir, wav):
     subprocess.run(["./demo3-capture", "--seed", "1", "--wav", wav], cwd=run_dir, check=True,
                    stdout=subprocess.DEVNULL)
+
+
+def check(missed, name, ok, line):
+    print(line + ("" if ok else "  MISSED"))
+    if not ok:
+        missed.append(name)
 
 
 def main():
@@ -152,44 +180,44 @@ def main():
         if not args.wav:
             render_show(run_dir, wav)
         channels, rate = read_wav(wav)
-        integrated, true_peak = loudness(wav)
+        integrated, true_peak, momentary = loudness(wav)
 
     flux, centres = spectral_flux(channels.mean(axis=1))
     bar_starts = [onset_at(flux, centres, rate, t) for (order, row), t in times.items()
                   if order <= LAST_SHOWN_ORDER and row % ROWS_PER_BAR == 0]
     median = float(np.median(bar_starts))
-    low_share = band_share_db(channels, rate, LOW_BAND_HZ)
-
     missed = []
     print(f"onset strength: spectral flux of {FRAME}-sample frames, strongest within "
           f"{ONSET_WINDOW[0] * 1000:+.0f}..{ONSET_WINDOW[1] * 1000:+.0f} ms of the row; "
           f"median at {len(bar_starts)} bar starts = {median:.1f}")
     for order, row in ACCENTS:
         ratio = onset_at(flux, centres, rate, times[(order, row)]) / median
-        ok = ratio >= ACCENT_RATIO
-        missed += [] if ok else [f"accent {order}/{row}"]
-        print(f"  accent position {order:2} row {row:2}: {ratio:5.2f}x the median  (goal >= {ACCENT_RATIO}x)"
-              f"{'' if ok else '  MISSED'}")
-    ok = low_share >= LOW_BAND_DB
-    missed += [] if ok else ["low band"]
-    print(f"band share {LOW_BAND_HZ[0]:.0f}-{LOW_BAND_HZ[1]:.0f} Hz: {low_share:6.1f} dB of the total  "
-          f"(goal >= {LOW_BAND_DB:.0f} dB){'' if ok else '  MISSED'}")
-    ok = LOUDNESS_LUFS[0] <= integrated <= LOUDNESS_LUFS[1]
-    missed += [] if ok else ["loudness"]
-    print(f"integrated loudness: {integrated:6.1f} LUFS  (goal {LOUDNESS_LUFS[0]:.0f} to {LOUDNESS_LUFS[1]:.0f})"
-          f"{'' if ok else '  MISSED'}")
-    ok = true_peak < TRUE_PEAK_DBTP
-    missed += [] if ok else ["true peak"]
-    print(f"true peak: {true_peak:6.1f} dBTP  (goal below {TRUE_PEAK_DBTP:.0f}){'' if ok else '  MISSED'}")
+        check(missed, f"accent {order}/{row}", ratio >= ACCENT_RATIO,
+              f"  accent position {order:2} row {row:2}: {ratio:5.2f}x the median  (goal >= {ACCENT_RATIO}x)")
+    low_share = band_share_db(power_spectrum(channels, rate), LOW_BAND_HZ)
+    check(missed, "low band", low_share >= LOW_BAND_DB,
+          f"band share {LOW_BAND_HZ[0]:.0f}-{LOW_BAND_HZ[1]:.0f} Hz: {low_share:6.1f} dB of the total  "
+          f"(goal >= {LOW_BAND_DB:.0f} dB)")
+    check(missed, "loudness", LOUDNESS_LUFS[0] <= integrated <= LOUDNESS_LUFS[1],
+          f"integrated loudness: {integrated:6.1f} LUFS  (goal {LOUDNESS_LUFS[0]:.0f} to {LOUDNESS_LUFS[1]:.0f})")
+    check(missed, "true peak", true_peak < TRUE_PEAK_DBTP,
+          f"true peak: {true_peak:6.1f} dBTP  (goal below {TRUE_PEAK_DBTP:.0f})")
 
-    print("per position: level (dBFS RMS) and 60-250 Hz share (dB)")
+    print("per position: loudness (LUFS), 60-250 Hz share (dB)")
     starts = sorted({order: t for (order, row), t in times.items() if row == 0}.items())
+    chromas = {}
     for (order, start), (_, end) in zip(starts, starts[1:] + [(None, len(channels) / rate)]):
         part = channels[int(start * rate):int(end * rate)]
         if len(part) < rate:
             break
-        level = 10 * np.log10(np.mean(part ** 2) + 1e-20)
-        print(f"  {order:2}: {level:6.1f}  {band_share_db(part, rate, LOW_BAND_HZ):6.1f}")
+        spectrum = power_spectrum(part, rate)
+        chromas[order] = chroma(spectrum)
+        print(f"  {order:2}: {position_loudness(momentary, start, end):6.1f}  {band_share_db(spectrum, LOW_BAND_HZ):6.1f}")
+    print("chroma correlation of the climax with the same place in earlier and later sections:")
+    for climax, others in CLIMAX_COUNTERPARTS.items():
+        if climax in chromas:
+            print(f"  {climax}: " + "  ".join(f"{other}: {np.corrcoef(chromas[climax], chromas[other])[0, 1]:.2f}"
+                                              for other in others if other in chromas))
 
     if missed:
         print("missed: " + ", ".join(missed))
