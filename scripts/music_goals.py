@@ -41,7 +41,8 @@ ONSET_WINDOW = (-0.010, 0.050)  # seconds around a row start in which its attack
 
 def module_row_times(path):
     """Start time in seconds of every (order, row), for a module without speed or tempo changes."""
-    data = open(path, "rb").read()
+    with open(path, "rb") as module:
+        data = module.read()
     if data[:4] != b"IMPM":
         sys.exit(f"{path}: not an Impulse Tracker module")
     orders, instruments, samples, patterns = struct.unpack_from("<4H", data, 0x20)
@@ -52,8 +53,10 @@ def module_row_times(path):
     seconds_per_row = speed * 2.5 / tempo
     times, now = {}, 0.0
     for position, pattern in enumerate(order_list):
-        if pattern >= 254:  # end of song or a skip marker
+        if pattern == 255:  # end of song
             break
+        if pattern == 254:  # a marker that playing skips
+            continue
         rows = struct.unpack_from("<H", data, pointers[pattern] + 2)[0] if pointers[pattern] else 64
         if changes_timing(data, pointers[pattern]):
             sys.exit(f"{path}: pattern {pattern} changes speed, tempo or position; its row times are not modelled")
