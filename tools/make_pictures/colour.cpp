@@ -83,12 +83,6 @@ Ramp skipping_multiples(int first, int last, int step) {
   return ramp;
 }
 
-Ramp stepping(int first, int last, int step) {
-  Ramp ramp;
-  for (int i = first; i <= last; i += step) ramp.entries.push_back(i);
-  return ramp;
-}
-
 Colour from_lch(Lch c) { return from_lab(to_lab(c)); }
 
 void paint(Palette& palette, const Ramp& ramp, std::initializer_list<Colour> stops) {

@@ -38,8 +38,6 @@ struct Ramp {
 Ramp contiguous(int first, int count);
 // Entries first..last except the multiples of `step` (kept free for other uses).
 Ramp skipping_multiples(int first, int last, int step);
-// Entries first, first+step, ... up to last.
-Ramp stepping(int first, int last, int step);
 // Fills the ramp's entries with colours blended evenly through the stops.
 void paint(Palette& palette, const Ramp& ramp, std::initializer_list<Colour> stops);
 // The same through stops given in L*C*h, blended in CIELAB: lightness changes evenly between stops.
