@@ -12,16 +12,37 @@ packages=(
   python3-numpy
   desktop-file-utils appstream man-db
   python3
+  # The web build and its test: the compiler, the sound library's source, a browser to run the page in.
+  emscripten nodejs dpkg-dev chromium
+  # The check that the core gives the same show on AArch64.
+  g++-aarch64-linux-gnu qemu-user
 )
+
+# The web build compiles the sound library from Debian's source package, which needs source entries
+# beside the binary ones: they are derived from the machine's own binary entries.
+enable_source_packages() {
+  grep -qsr -E '^(deb-src |Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/ && return 1
+  local one_line deb822=""
+  one_line=$(grep -hs -E '^deb ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list | sed 's/^deb /deb-src /' || true)
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [ -e "$file" ] && deb822+=$(sed -E 's/^Types:.*/Types: deb-src/' "$file")$'\n\n'
+  done
+  [ -n "$one_line" ] && echo "$one_line" | $sudo tee /etc/apt/sources.list.d/demo3-sources.list > /dev/null
+  [ -n "$deb822" ] && echo "$deb822" | $sudo tee /etc/apt/sources.list.d/demo3-sources.sources > /dev/null
+  return 0
+}
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
+new_sources=0
+enable_source_packages && new_sources=1
+[ ${#missing[@]} -eq 0 ] && [ $new_sources = 0 ] && exit 0
+
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
+[ ${#missing[@]} -eq 0 ] && exit 0
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
