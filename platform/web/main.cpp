@@ -1,0 +1,82 @@
+// The show in a web page: the page calls demo3_play after its start button, or demo3_capture for the
+// offline run on the capture's virtual clock. The show's files are in /show of the in-memory file system.
+#include <emscripten.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+#include "demo/entry.h"
+#include "platform/common/cp437_console.h"
+#include "platform/common/directory_files.h"
+#include "platform/offline/capture.h"
+#include "platform/realtime/key_latch.h"
+#include "platform/web/web_display.h"
+#include "platform/web/web_sound_library.h"
+
+namespace demo3 {
+namespace {
+
+constexpr const char* kShowDirectory = "/show";
+
+KeyLatch keys;
+WebDisplay* playing_display = nullptr;
+
+class WebKeyboard : public Keyboard {
+ public:
+  bool key_waiting() override { return keys.is_set(); }
+};
+
+class WebClock : public Clock {
+ public:
+  WebClock(WebPaceClock& pace, std::int64_t seed) : pace_(pace), seed_(seed) {}
+  // The page passes the seed: its ?seed= or the calendar's seconds.
+  std::int64_t calendar_time() override { return seed_; }
+  void wait_ms(int milliseconds) override {
+    pace_.sleep_until(pace_.now() + std::chrono::milliseconds(milliseconds));
+  }
+
+ private:
+  WebPaceClock& pace_;
+  std::int64_t seed_;
+};
+
+}  // namespace
+}  // namespace demo3
+
+extern "C" {
+
+// Plays the show in real time; answers its exit status when it has ended.
+EMSCRIPTEN_KEEPALIVE int demo3_play(double seed, int sample_rate, int channels, int interpolation_taps) {
+  using namespace demo3;
+  WebDisplay display;
+  PlayerSettings chosen{sample_rate, channels, interpolation_taps};
+  WebSoundLibrary sound(kShowDirectory, display.pacer(), chosen);
+  Cp437Console console(STDOUT_FILENO, true);
+  WebKeyboard keyboard;
+  WebClock clock(display.clock(), static_cast<std::int64_t>(seed));
+  DirectoryFiles files(kShowDirectory);
+  Platform platform{display, sound, console, keyboard, clock, files};
+  playing_display = &display;
+  int status = run_demo(platform, 1);
+  playing_display = nullptr;
+  return status;
+}
+
+// A key press or click in the page: the show ends with its fades.
+EMSCRIPTEN_KEEPALIVE void demo3_press_key() { demo3::keys.set(); }
+
+// The canvas changed size.
+EMSCRIPTEN_KEEPALIVE void demo3_redraw() {
+  if (demo3::playing_display != nullptr) demo3::playing_display->redraw();
+}
+
+// The capture's offline run, writing its trace to trace_path; answers the exit status.
+EMSCRIPTEN_KEEPALIVE int demo3_capture(double seed, double frames, const char* trace_path) {
+  demo3::CaptureOptions options;
+  options.seed = static_cast<std::int64_t>(seed);
+  options.frames = static_cast<long long>(frames);
+  options.trace_path = trace_path;
+  options.directory = demo3::kShowDirectory;
+  return demo3::run_capture(options);
+}
+}

@@ -1,0 +1,82 @@
+// The page owns the audio context (it may only start after a click); this side renders the samples
+// and keeps the playhead. Audio-clock seconds stand in for the steady clock the playhead counts in.
+#include "platform/web/web_audio_output.h"
+
+#include <emscripten.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "platform/common/music_stream.h"
+
+namespace demo3 {
+namespace {
+
+WebAudioOutput* active_output = nullptr;
+
+SteadyTime audio_clock_time(double seconds) {
+  return SteadyTime(std::chrono::duration_cast<SteadyTime::duration>(std::chrono::duration<double>(seconds)));
+}
+
+}  // namespace
+
+extern "C" {
+// Defined by the page's bridge (bridge.js).
+int demo3_audio_open(int sample_rate, int channels);
+void demo3_audio_start();
+double demo3_audio_time();
+void demo3_audio_stop();
+
+EMSCRIPTEN_KEEPALIVE const std::int16_t* demo3_audio_fill(int frames, double play_time, double latency) {
+  return active_output != nullptr ? active_output->fill(frames, play_time, latency) : nullptr;
+}
+}
+
+bool WebAudioOutput::open(PlayerSettings& settings, std::string& error) {
+  int rate = demo3_audio_open(settings.sample_rate, settings.channels);
+  if (rate <= 0) {
+    error = "the browser gives no audio context";
+    return false;
+  }
+  settings.sample_rate = rate;
+  sample_rate_ = rate;
+  channels_ = settings.channels;
+  playhead_.configure(rate, 0);
+  opened_ = true;
+  active_output = this;
+  return true;
+}
+
+bool WebAudioOutput::start(std::string&) {
+  demo3_audio_start();
+  return true;
+}
+
+void WebAudioOutput::attach(MusicStream* stream) {
+  // The page calls fill only between the show's own steps, never during one, so no lock is needed.
+  stream_ = stream;
+  playhead_.restart();
+}
+
+std::int64_t WebAudioOutput::frame_now() { return playhead_.frame_at(audio_clock_time(demo3_audio_time())); }
+
+const std::int16_t* WebAudioOutput::fill(int frames, double play_time, double latency) {
+  buffer_.assign(static_cast<std::size_t>(frames * channels_), 0);
+  if (stream_ != nullptr) {
+    stream_->render(buffer_.data(), static_cast<std::size_t>(frames));
+    playhead_.configure(sample_rate_, std::llround(latency * sample_rate_));
+    playhead_.delivered(frames, audio_clock_time(play_time));
+  }
+  return buffer_.data();
+}
+
+void WebAudioOutput::stop() { demo3_audio_stop(); }
+
+void WebAudioOutput::close() {
+  if (!opened_) return;
+  stop();
+  if (active_output == this) active_output = nullptr;
+  opened_ = false;
+}
+
+}  // namespace demo3

@@ -1,0 +1,50 @@
+// The show's screen in the page: mode switches show or hide the canvas, presents are paced by the
+// emulated 70.086 Hz retrace on the page's clock, and each picture is drawn 4:3 and crisp.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/platform.h"
+#include "platform/realtime/retrace_pacer.h"
+#include "platform/web/web_pace_clock.h"
+
+namespace demo3 {
+
+class WebDisplay : public DisplayDevice {
+ public:
+  WebDisplay() = default;
+  bool set_mode(int mode) override;
+  void set_palette(const Palette& palette) override;
+  void wait_retrace() override;
+  void present(const Frame& frame) override;
+  std::string error() const override { return {}; }
+
+  // Draws the last picture again, for a canvas that changed size.
+  void redraw();
+  RetracePacer& pacer() { return pacer_; }
+  WebPaceClock& clock() { return clock_; }
+
+ private:
+  // After each wait, a palette that arrived while its tick was taken goes to the screen.
+  class PaintingClock : public WebPaceClock {
+   public:
+    explicit PaintingClock(WebDisplay& display) : display_(display) {}
+    void sleep_until(SteadyTime when) override;
+
+   private:
+    WebDisplay& display_;
+  };
+
+  void show();
+
+  PaintingClock clock_{*this};
+  RetracePacer pacer_{clock_};
+  bool graphics_ = false;
+  Frame frame_{};
+  Palette palette_{};
+  bool palette_waiting_ = false;
+  std::array<std::uint8_t, kFrameSize * 4> rgba_{};
+};
+
+}  // namespace demo3

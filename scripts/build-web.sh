@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Builds the show as a static web page in BUILD/web/site (BUILD defaults to ./build, whose run
+# directory gives the show's files, so the native build comes first). libopenmpt and zlib are compiled
+# to WebAssembly from Debian's source packages of the versions the native build links, so that both
+# render the same samples; they are kept in BUILD/web/deps and rebuilt only when those versions change.
+set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=$(realpath "${1:-$source_dir/build}")
+web=$build_dir/web
+jobs=${JOBS:-$(nproc)}
+deps=$web/deps
+
+# Debian's Emscripten finds its JavaScript parser among Debian's node modules. Its own configuration
+# freezes the packaged cache; ours lets it add what the package lacks, in a cache of links to it.
+export NODE_PATH=/usr/share/nodejs
+export EM_CONFIG=$web/emscripten/config
+if [ ! -f "$EM_CONFIG" ]; then
+  mkdir -p "$web/emscripten/cache"
+  cp -rs /usr/share/emscripten/cache/. "$web/emscripten/cache/"
+  rm -f "$web/emscripten/cache/cache.lock"
+  { sed 's/^FROZEN_CACHE *=.*/FROZEN_CACHE = False/' /usr/share/emscripten/.emscripten
+    printf "\nCACHE = '%s'\n" "$web/emscripten/cache"; } > "$EM_CONFIG"
+fi
+
+# Unpacks Debian's source of a package at the installed version of one of its binary packages and
+# builds it with the given commands; a stamp names the version built.
+build_source_package() {
+  local source_name=$1 binary_name=$2
+  shift 2
+  local version
+  version=$(dpkg-query -W -f='${Version}' "$binary_name")
+  local stamp="$deps/.$source_name-$version"
+  [ -f "$stamp" ] && return 0
+  echo "build-web: $source_name $version for the web"
+  local work="$web/sources/$source_name"
+  rm -rf "$work" && mkdir -p "$work"
+  (cd "$work" && apt-get source -qq "$source_name=$version" > apt-source.log 2>&1) || {
+    cat "$work/apt-source.log" >&2
+    return 1
+  }
+  local tree
+  tree=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -1)
+  (cd "$tree" && "$@") > "$work/build.log" 2>&1 || {
+    tail -30 "$work/build.log" >&2
+    return 1
+  }
+  rm -f "$deps/.$source_name-"*
+  touch "$stamp"
+}
+
+build_zlib() {
+  CFLAGS=-O2 emconfigure ./configure --static --prefix="$deps" && emmake make -j"$jobs" libz.a &&
+    emmake make install
+}
+
+# The optional codecs serve only sample formats inside compressed modules, which the show never has.
+build_libopenmpt() {
+  CXXFLAGS=-O2 CFLAGS=-O2 emconfigure ./configure --host=wasm32-unknown-none --prefix="$deps" \
+    --disable-shared --enable-static --disable-openmpt123 --disable-examples --disable-tests \
+    --disable-doxygen-doc --without-zlib --without-mpg123 --without-ogg --without-vorbis \
+    --without-vorbisfile --without-portaudio --without-portaudiocpp --without-sndfile --without-flac \
+    --without-pulseaudio --without-sdl2 &&
+    emmake make -j"$jobs" && emmake make install
+}
+
+mkdir -p "$deps"
+build_source_package zlib zlib1g build_zlib
+build_source_package libopenmpt libopenmpt0 build_libopenmpt
+
+emcmake cmake -S "$source_dir/platform/web" -B "$web/obj" -DCMAKE_BUILD_TYPE=Release -DDEMO3_WEB_DEPS="$deps" \
+  > "$web/configure.log" 2>&1 || { cat "$web/configure.log" >&2; exit 1; }
+cmake --build "$web/obj" -j"$jobs" > "$web/build.log" 2>&1 || {
+  grep -v "undefined symbol:" "$web/build.log" >&2
+  exit 1
+}
+# Only the capture's video and frame dump may be missing from the link (the page never asks for them).
+if grep "undefined symbol:" "$web/build.log" | grep -v -E '_ZN5demo3(9VideoFile|13ScreenChanges|10dump_frame)'; then
+  echo "build-web: the symbols above are missing from the web build" >&2
+  exit 1
+fi
+
+site=$web/site
+rm -rf "$site" && mkdir -p "$site"
+cp "$web/obj/demo3.js" "$web/obj/demo3.wasm" "$source_dir"/platform/web/{index.html,page.js,page.css} "$site/"
+cp "$build_dir"/run/compomu6.it "$build_dir"/run/*.PCX "$site/"
+echo "build-web: the page is in $site"
