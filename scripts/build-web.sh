@@ -9,6 +9,7 @@ build_dir=$(realpath "${1:-$source_dir/build}")
 web=$build_dir/web
 jobs=${JOBS:-$(nproc)}
 deps=$web/deps
+source "$source_dir/scripts/lib/source_packages.sh"
 
 # Debian's Emscripten finds its JavaScript parser among Debian's node modules. Its own configuration
 # freezes the packaged cache; ours lets it add what the package lacks, in a cache of links to it.
@@ -21,32 +22,6 @@ if [ ! -f "$EM_CONFIG" ]; then
   { sed 's/^FROZEN_CACHE *=.*/FROZEN_CACHE = False/' /usr/share/emscripten/.emscripten
     printf "\nCACHE = '%s'\n" "$web/emscripten/cache"; } > "$EM_CONFIG"
 fi
-
-# Unpacks Debian's source of a package at the installed version of one of its binary packages and
-# builds it with the given commands; a stamp names the version built.
-build_source_package() {
-  local source_name=$1 binary_name=$2
-  shift 2
-  local version
-  version=$(dpkg-query -W -f='${Version}' "$binary_name")
-  local stamp="$deps/.$source_name-$version"
-  [ -f "$stamp" ] && return 0
-  echo "build-web: $source_name $version for the web"
-  local work="$web/sources/$source_name"
-  rm -rf "$work" && mkdir -p "$work"
-  (cd "$work" && apt-get source -qq "$source_name=$version" > apt-source.log 2>&1) || {
-    cat "$work/apt-source.log" >&2
-    return 1
-  }
-  local tree
-  tree=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -1)
-  (cd "$tree" && "$@") > "$work/build.log" 2>&1 || {
-    tail -30 "$work/build.log" >&2
-    return 1
-  }
-  rm -f "$deps/.$source_name-"*
-  touch "$stamp"
-}
 
 build_zlib() {
   CFLAGS=-O2 emconfigure ./configure --static --prefix="$deps" && emmake make -j"$jobs" libz.a &&
@@ -64,8 +39,8 @@ build_libopenmpt() {
 }
 
 mkdir -p "$deps"
-build_source_package zlib zlib1g build_zlib
-build_source_package libopenmpt libopenmpt0 build_libopenmpt
+build_source_package zlib zlib1g "$web/sources" "$deps" build_zlib
+build_source_package libopenmpt libopenmpt0 "$web/sources" "$deps" build_libopenmpt
 
 emcmake cmake -S "$source_dir/platform/web" -B "$web/obj" -DCMAKE_BUILD_TYPE=Release -DDEMO3_WEB_DEPS="$deps" \
   > "$web/configure.log" 2>&1 || { cat "$web/configure.log" >&2; exit 1; }
