@@ -48,8 +48,9 @@ cmake --build "$web/obj" -j"$jobs" > "$web/build.log" 2>&1 || {
   grep -v "undefined symbol:" "$web/build.log" >&2
   exit 1
 }
-# Only the capture's video and frame dump may be missing from the link (the page never asks for them).
-if grep "undefined symbol:" "$web/build.log" | grep -v -E '_ZN5demo3(9VideoFile|13ScreenChanges|10dump_frame)'; then
+# Only the capture's video and frame dumps may be missing from the link (the page never asks for them).
+if grep "undefined symbol:" "$web/build.log" |
+    grep -v -E '_ZN5demo3([0-9]+(VideoFile|ScreenChanges|EncodedStream|ScreenScaler)|10dump_frame)'; then
   echo "build-web: the symbols above are missing from the web build" >&2
   exit 1
 fi

@@ -49,9 +49,10 @@ void WebDisplay::present(const Frame& frame) {
 }
 
 void WebDisplay::show() {
+  std::int64_t tick = pacer_.current_tick();
   redraw();
   palette_waiting_ = false;
-  pacer_.shown();
+  pacer_.shown(tick);
 }
 
 void WebDisplay::redraw() {
