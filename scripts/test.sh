@@ -8,7 +8,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEMO3_WERROR=ON
 jobs="${JOBS:-$(nproc)}"
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
-# The show as a web page, in a headless browser.
-JOBS="$jobs" ./scripts/test-web.sh build
 # The core's whole show on AArch64 under qemu-user, against the capture's trace here.
 JOBS="$jobs" ./scripts/check-aarch64.sh build
+# The show as a web page, in a headless browser.
+JOBS="$jobs" ./scripts/test-web.sh build

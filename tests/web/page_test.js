@@ -129,6 +129,6 @@ async function realtimeShow(browser, base) {
     server.close();
   }
   const failed = checks.filter((ok) => !ok).length;
-  console.log(`web page: ${checks.length - failed} passed, ${failed} failed`);
+  console.log(`web: ${checks.length - failed} passed, ${failed} failed`);
   process.exit(failed === 0 ? 0 : 1);
 })();
