@@ -70,12 +70,14 @@ EMSCRIPTEN_KEEPALIVE void demo3_redraw() {
   if (demo3::playing_display != nullptr) demo3::playing_display->redraw();
 }
 
-// The capture's offline run, writing its trace to trace_path; answers the exit status.
-EMSCRIPTEN_KEEPALIVE int demo3_capture(double seed, double frames, const char* trace_path) {
+// The capture's offline run, writing its trace and, unless wav_path is empty, its music; answers the
+// exit status.
+EMSCRIPTEN_KEEPALIVE int demo3_capture(double seed, double frames, const char* trace_path, const char* wav_path) {
   demo3::CaptureOptions options;
   options.seed = static_cast<std::int64_t>(seed);
   options.frames = static_cast<long long>(frames);
   options.trace_path = trace_path;
+  options.wav_path = wav_path;
   options.directory = demo3::kShowDirectory;
   return demo3::run_capture(options);
 }

@@ -1,7 +1,7 @@
 // The page around the show: loads the module and the show's files, starts the show on a click (browsers
 // play sound only after one), draws its frames, plays its music, and passes keys and clicks to it.
 // ?seed=N reproduces a show; ?offline=1&seed=N&frames=K runs the capture's offline show instead and
-// leaves its trace in window.demo3.trace. window.demo3 tells a test or a curious reader what happened.
+// leaves its trace in window.demo3.trace (and with &wav=1 the SHA-256 of its music in wavSha256). window.demo3 tells a test or a curious reader what happened.
 'use strict';
 
 (function () {
@@ -17,6 +17,7 @@
     border: null,  // the colour drawn around the picture: palette entry 0
     exitStatus: null,
     trace: null,
+    wavSha256: null,
   };
   window.demo3 = state;
 
@@ -203,9 +204,14 @@
     printLine(`Offline show, seed ${seedFromPage()}${frames >= 0 ? `, ${frames} frames` : ''}.`);
     // Let the line show before the whole run takes the page.
     await new Promise((resolve) => setTimeout(resolve, 0));
-    const status = module.ccall('demo3_capture', 'number', ['number', 'number', 'string'],
-                                [seedFromPage(), frames, '/trace.txt']);
+    const wav = params.get('wav') === '1' ? '/music.wav' : '';
+    const status = module.ccall('demo3_capture', 'number', ['number', 'number', 'string', 'string'],
+                                [seedFromPage(), frames, '/trace.txt', wav]);
     state.trace = module.FS.readFile('/trace.txt', {encoding: 'utf8'});
+    if (wav !== '') {
+      const digest = await crypto.subtle.digest('SHA-256', module.FS.readFile(wav));
+      state.wavSha256 = Array.from(new Uint8Array(digest), (byte) => byte.toString(16).padStart(2, '0')).join('');
+    }
     state.exitStatus = status;
     state.phase = 'captured';
   }

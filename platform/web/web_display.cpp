@@ -3,7 +3,7 @@
 #include "platform/web/web_display.h"
 
 #include "platform/common/vga_colour.h"
-#include "platform/realtime/screen_geometry.h"
+#include "platform/common/screen_geometry.h"
 
 namespace demo3 {
 

@@ -1,9 +1,10 @@
-// The web page in headless Chromium, served on 127.0.0.1: its offline trace against the native
-// capture's, the picture on the canvas, the sound, and the key that ends the show.
+// The web page in headless Chromium, served on 127.0.0.1: its offline trace and music against the
+// native capture's, the picture on the canvas, the sound, and the key that ends the show.
 // Usage: node page_test.js SITE_DIR RUN_DIR OUT_DIR (RUN_DIR holds demo3-capture and the show's files).
 'use strict';
 
 const {execFileSync} = require('child_process');
+const crypto = require('crypto');
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
@@ -54,17 +55,23 @@ async function offlineTrace(browser, base) {
   const seed = 4242;
   const page = await browser.newPage(800, 600);
   const started = Date.now();
-  await page.goto(`${base}/index.html?offline=1&seed=${seed}`);
+  await page.goto(`${base}/index.html?offline=1&seed=${seed}&wav=1`);
   await page.waitFor("window.demo3 && ['captured', 'failed'].includes(demo3.phase)", 180000, 'the offline show');
   const pageTrace = await page.evaluate('demo3.trace') || '';
   const seconds = (Date.now() - started) / 1000;
+  const pageWav = await page.evaluate('demo3.wavSha256');
   const tracePath = path.join(outDir, 'native-trace.txt');
-  capture(['--seed', String(seed), '--trace', tracePath]);
+  const wavPath = path.join(outDir, 'native-music.wav');
+  capture(['--seed', String(seed), '--trace', tracePath, '--wav', wavPath]);
+  const nativeWav = crypto.createHash('sha256').update(fs.readFileSync(wavPath)).digest('hex');
+  fs.rmSync(wavPath);
   const nativeTrace = fs.readFileSync(tracePath, 'utf8');
   fs.writeFileSync(path.join(outDir, 'page-trace.txt'), pageTrace);
   const presents = (nativeTrace.match(/^present /gm) || []).length;
   check('offline trace equals the capture\'s over the whole show', pageTrace === nativeTrace,
         pageTrace === nativeTrace ? `${presents} frames in ${seconds.toFixed(1)} s` : firstDifference(nativeTrace, pageTrace));
+  check('the offline music equals the capture\'s, sample for sample', pageWav === nativeWav,
+        `SHA-256 ${nativeWav} native, ${pageWav} page`);
 }
 
 // The picture as drawn on the canvas: border colour at the sides, the picture 4:3 between them.
