@@ -24,7 +24,7 @@ const BandMember& member(const std::string& name) {
 
 TEST(Band, HasEveryInstrumentTheScoreNames) {
   for (const char* name : {"kick", "snare", "hat_closed", "hat_open", "crash", "riser", "tom", "bass", "pad", "lead",
-                           "stab", "pluck", "epiano", "drop"})
+                           "stab", "pluck", "epiano", "drop", "impact"})
     EXPECT_NE(std::find_if(band().begin(), band().end(), [name](const BandMember& m) { return m.name == name; }),
               band().end())
         << name;
@@ -52,6 +52,21 @@ TEST(Band, LoopsJoinNoHarderThanTheirOwnSteepestStep) {
     EXPECT_LE(seam, steepest) << m.name;
   }
   EXPECT_EQ(looped, 4) << "bass, pad, lead and stab sustain";
+}
+
+// The sine sub under the sawtooth: the low end a small speaker still gives comes from the fundamental.
+TEST(Band, TheBassLoopHoldsMostOfItsPowerInItsFundamental) {
+  const Sample& bass = member("bass").sample;
+  const std::size_t length = bass.loop_end - bass.loop_begin;  // one cycle
+  double total = 0, re = 0, im = 0;
+  for (std::size_t n = 0; n < length; ++n) {
+    const double v = bass.pcm[bass.loop_begin + n];
+    total += v * v;
+    re += v * std::cos(kTwoPi * static_cast<double>(n) / static_cast<double>(length));
+    im += v * std::sin(kTwoPi * static_cast<double>(n) / static_cast<double>(length));
+  }
+  const double fundamental = 2 * (re * re + im * im) / static_cast<double>(length);  // Parseval
+  EXPECT_GT(fundamental / total, 0.8);
 }
 
 // The lag, from `low` to `high` samples, at which the sample best matches itself shifted.
