@@ -48,9 +48,10 @@ cmake --build "$web/obj" -j"$jobs" > "$web/build.log" 2>&1 || {
   grep -v "undefined symbol:" "$web/build.log" >&2
   exit 1
 }
-# Only the capture's video and frame dumps may be missing from the link (the page never asks for them).
+# Only the capture's video, contact sheet and frame dumps may be missing from the link (the page never
+# asks for them).
 if grep "undefined symbol:" "$web/build.log" |
-    grep -v -E '_ZN5demo3([0-9]+(VideoFile|ScreenChanges|EncodedStream|ScreenScaler)|10dump_frame)'; then
+    grep -v -E '_ZNK?5demo3([0-9]+(VideoFile|ScreenChanges|EncodedStream|ScreenScaler|ContactSheet)|10dump_frame)'; then
   echo "build-web: the symbols above are missing from the web build" >&2
   exit 1
 fi

@@ -14,6 +14,7 @@
 #include "demo/entry.h"
 #include "platform/common/cp437_console.h"
 #include "platform/common/directory_files.h"
+#include "platform/offline/contact_sheet.h"
 #include "platform/offline/offline_display.h"
 #include "platform/offline/offline_sound.h"
 #include "platform/offline/progress_line.h"
@@ -61,7 +62,7 @@ std::int64_t virtual_ns(double seconds) { return seconds < 1e9 ? std::llround(se
 
 std::vector<std::filesystem::path> output_paths(const CaptureOptions& options) {
   std::vector<std::filesystem::path> paths;
-  for (const auto& path : {options.trace_path, options.wav_path, options.video_path}) {
+  for (const auto& path : {options.trace_path, options.wav_path, options.video_path, options.contact_sheet_path}) {
     if (!path.empty()) paths.emplace_back(path);
   }
   if (options.dump_frame > 0) {
@@ -162,6 +163,14 @@ int run_capture(const CaptureOptions& options, int show_argc) {
     }
     state.video = video.get();
   }
+  std::optional<ContactSheet> contact_sheet;
+  const OutputFile* contact_sheet_output = nullptr;
+  if (!options.contact_sheet_path.empty()) {
+    if ((contact_sheet_output = state.outputs.add(options.contact_sheet_path, error)) == nullptr) {
+      return capture_failed(error);
+    }
+    state.contact_sheet = &contact_sheet.emplace();
+  }
 
   SearchPath directories = show_directories(options);
   DirectoryFiles files(directories);
@@ -184,6 +193,12 @@ int run_capture(const CaptureOptions& options, int show_argc) {
   std::string video_error;
   if (video && !video->close(state.clock.retrace_tick(), video_error) && state.failure.empty()) {
     state.failure = options.video_path + ": " + video_error;
+  }
+  if (contact_sheet && state.failure.empty()) {
+    contact_sheet->finish(state.clock.retrace_tick());
+    if (auto failure = contact_sheet->write_failure(contact_sheet_output->path())) {
+      state.failure = "cannot write " + options.contact_sheet_path + ": " + *failure;
+    }
   }
   if (!state.trace.close() && state.failure.empty()) {
     state.failure = "cannot write " + options.trace_path + ": " + state.trace.error();

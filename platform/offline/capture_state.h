@@ -13,6 +13,7 @@
 
 namespace demo3 {
 
+class ContactSheet;
 class ProgressLine;
 class VideoFile;
 
@@ -31,6 +32,7 @@ struct CaptureState {
   OutputFiles outputs;
   VideoFile* video = nullptr;  // when --video asked for one
   ProgressLine* progress = nullptr;  // when standard error is a terminal
+  ContactSheet* contact_sheet = nullptr;  // when --contact-sheet asked for one
   std::string failure;  // a capture output that could not be written
 };
 

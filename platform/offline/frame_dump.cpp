@@ -19,16 +19,7 @@ std::optional<std::string> png_failure(const std::filesystem::path& path, const 
   for (int i = 0; i < kFrameSize; ++i) {
     for (int c = 0; c < 3; ++c) rgb[static_cast<std::size_t>(i) * 3 + c] = vga_component_to_8bit(palette[frame[i] * 3 + c]);
   }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = kScreenWidth;
-  image.height = kScreenHeight;
-  image.format = PNG_FORMAT_RGB;
-  // libpng checks the file's flush and close itself.
-  if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), kScreenWidth * 3, nullptr) == 0) {
-    return std::string(image.message);
-  }
-  return std::nullopt;
+  return rgb_png_failure(path, kScreenWidth, kScreenHeight, rgb);
 }
 
 std::optional<std::string> bytes_failure(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size) {
@@ -40,6 +31,20 @@ std::optional<std::string> bytes_failure(const std::filesystem::path& path, cons
 }
 
 }  // namespace
+
+std::optional<std::string> rgb_png_failure(const std::filesystem::path& path, int width, int height,
+                                           const std::vector<std::uint8_t>& rgb) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGB;
+  // libpng checks the file's flush and close itself.
+  if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), width * 3, nullptr) == 0) {
+    return std::string(image.message);
+  }
+  return std::nullopt;
+}
 
 bool write_png(const std::filesystem::path& path, const Frame& frame, const Palette& palette, std::string& error) {
   auto failure = png_failure(path, frame, palette);

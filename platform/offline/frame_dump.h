@@ -3,7 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/offline/output_file.h"
 #include "platform/platform.h"
@@ -14,6 +16,10 @@ namespace demo3 {
 // false with a reason that names the file on failure.
 bool dump_frame(OutputFiles& outputs, const std::filesystem::path& directory, long long frame_number,
                 const Frame& frame, const Palette& palette, std::string& error);
+
+// Writes packed 8-bit RGB as a PNG; why it could not, or nothing.
+std::optional<std::string> rgb_png_failure(const std::filesystem::path& path, int width, int height,
+                                           const std::vector<std::uint8_t>& rgb);
 
 // The frame through its palette as an 8-bit RGB PNG.
 bool write_png(const std::filesystem::path& path, const Frame& frame, const Palette& palette, std::string& error);

@@ -20,6 +20,9 @@ class OfflineDisplay : public DisplayDevice {
   const Palette& palette() const { return palette_; }
 
  private:
+  // To the video and the contact sheet, at the tick it is uploaded in.
+  void palette_shown(const Palette& palette);
+
   CaptureState& state_;
   Palette palette_{};
 };

@@ -73,6 +73,11 @@ void add_video_options(CLI::App& app, CaptureOptions& options) {
       ->type_name("N|auto")
       ->needs(video)
       ->group(group);
+  app.add_option("--contact-sheet", options.contact_sheet_path,
+                 "Write a PNG of the first picture of each order position the show\n"
+                 "reached, as the video shows it, labelled with position and time")
+      ->type_name("FILE")
+      ->group(group);
   app.add_flag("--every-retrace", options.video.every_retrace,
                "A constant 70.086 frames a second, idle retraces repeating the\n"
                "picture before them")

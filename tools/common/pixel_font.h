@@ -1,4 +1,5 @@
-// Our own 5x6 capital font: one table feeds both the credits font picture and the sheet's logos.
+// Our own 5x6 capital font: one table feeds the credits font picture, the sheet's logos and the
+// labels of the capture's contact sheet.
 #pragma once
 
 #include <cstdint>
