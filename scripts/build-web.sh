@@ -60,4 +60,6 @@ site=$web/site
 rm -rf "$site" && mkdir -p "$site"
 cp "$web/obj/demo3.js" "$web/obj/demo3.wasm" "$source_dir"/platform/web/{index.html,page.js,page.css} "$site/"
 cp "$build_dir"/run/compomu6.it "$build_dir"/run/*.PCX "$site/"
+# The text screen's font: the console's VGA font, as Debian's console setup ships it.
+python3 "$source_dir/platform/web/vga_font.py" /usr/share/consolefonts/Uni2-VGA16.psf.gz "$site/vga_font.js"
 echo "build-web: the page is in $site"

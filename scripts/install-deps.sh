@@ -12,8 +12,8 @@ packages=(
   python3-numpy
   desktop-file-utils appstream man-db
   python3
-  # The web build and its test: the compiler, the sound library's source, a browser to run the page in.
-  emscripten nodejs dpkg-dev chromium
+  # The web build and its test: the compiler, source packages, the VGA console font, a browser.
+  emscripten nodejs dpkg-dev chromium console-setup-linux
   # The check that the core gives the same show on AArch64.
   g++-aarch64-linux-gnu qemu-user
 )

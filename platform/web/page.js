@@ -38,10 +38,50 @@
   let clickTime = null;
   let module = null;  // the show's compiled code, once loaded
 
+  // The text mode the show prints to: 80 by 25 cells of 9 by 16 pixels in the VGA's font, light grey
+  // on black, scrolling up as lines are added.
+  const textScreen = {
+    kColumns: 80,
+    kRows: 25,
+    cells: [],
+    glyphs: Uint8Array.from(atob(kVgaFont.glyphs), (c) => c.charCodeAt(0)),
+    codes: new Map(Array.from(kVgaFont.chars, (c, code) => [c, code])),
+    context: panel.getContext('2d'),
+    add(line) {
+      let row = [];
+      for (const c of line) {
+        if (row.length === this.kColumns) {
+          this.cells.push(row);
+          row = [];
+        }
+        row.push(this.codes.has(c) ? this.codes.get(c) : 0x3F);
+      }
+      this.cells.push(row);
+      this.cells.splice(0, Math.max(0, this.cells.length - this.kRows));
+      this.draw();
+    },
+    draw() {
+      const image = this.context.createImageData(panel.width, panel.height);
+      const pixels = new Uint32Array(image.data.buffer);
+      const kLit = 0xFFAAAAAA;  // light grey, opaque, as the little-endian bytes of RGBA
+      pixels.fill(0xFF000000);
+      this.cells.forEach((row, y) => row.forEach((code, x) => {
+        for (let line = 0; line < 16; ++line) {
+          const bits = this.glyphs[code * 16 + line];
+          // The ninth column repeats the eighth for the line-drawing characters, as the VGA does.
+          const ninth = code >= 0xC0 && code <= 0xDF ? bits & 1 : 0;
+          const start = (y * 16 + line) * panel.width + x * 9;
+          for (let column = 0; column < 8; ++column) if ((bits >> (7 - column)) & 1) pixels[start + column] = kLit;
+          if (ninth) pixels[start + 8] = kLit;
+        }
+      }));
+      this.context.putImageData(image, 0, 0);
+    },
+  };
+
   function printLine(text) {
     state.lines.push(text);
-    panel.textContent += text + '\n';
-    panel.scrollTop = panel.scrollHeight;
+    textScreen.add(text);
   }
 
   function fail(text) {
