@@ -317,6 +317,23 @@ TEST_F(CaptureVideo, ScreenSizeIsStoredWithFiveToSixPixelsToShowAtFourThirds) {
   EXPECT_EQ(av_cmp_q(facts.streams[0].pixel_aspect, {5, 6}), 0);
 }
 
+TEST_F(CaptureVideo, FinerQualitiesGiveLargerFiles) {
+  std::vector<std::uintmax_t> sizes;
+  for (const char* quality : {"small", "good", "fine"}) {
+    VideoSettings settings;
+    settings.quality = quality;
+    ASSERT_EQ(capture(std::string(quality) + ".mkv", {}, settings).status, 0) << quality;
+    sizes.push_back(std::filesystem::file_size(out / (std::string(quality) + ".mkv")));
+  }
+  EXPECT_LT(sizes[0], sizes[1]);
+  EXPECT_LT(sizes[1], sizes[2]);
+  VideoSettings unknown;
+  unknown.quality = "best";
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(capture("best.mkv", {}, unknown).status, 1);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("best"), std::string::npos);
+}
+
 TEST_F(CaptureVideo, LosslessPicturesAreTheFrameDumpsAndItsSoundIsTheWav) {
   VideoSettings settings;
   settings.lossless = true;
