@@ -65,8 +65,8 @@ class ScreenScaler {
   Palette loaded_palette_{};
   bool palette_loaded_ = false;
   std::array<std::array<std::uint8_t, 256>, kPlanes> colours_{};  // palette entry to each plane's value
-  std::vector<std::uint8_t> across_;  // the frame's rows scaled across, one plane at a time
-  std::vector<std::uint16_t> sum_;    // one output row being blended
+  std::vector<std::uint8_t> across_;         // the frame's rows scaled across, one plane at a time
+  std::vector<std::uint16_t> sum_;           // one output row being blended
   std::vector<std::uint8_t> packed_planes_;  // the three full-size planes before bgr0 packing
 };
 

@@ -52,8 +52,10 @@ std::optional<Size> parse_video_size(const std::string& text, std::string& error
   bool whole_multiple = size.width % kScreenWidth == 0 && size.height % kScreenHeight == 0 &&
                         size.width / kScreenWidth == size.height / kScreenHeight;
   bool four_thirds = size.width * 3 == size.height * 4 && size.width % 2 == 0 && size.height % 2 == 0;
-  if (!(whole_multiple || four_thirds) || size.width < kScreenWidth || size.width > kScreenWidth * kMaxFactor) {
-    error = "the size " + text + " is neither a multiple of 320x200 nor an even 4:3 size from 320x240 to 5120x3840";
+  if (!(whole_multiple || four_thirds) || size.width < kScreenWidth ||
+      size.width > kScreenWidth * kMaxFactor) {
+    error = "the size " + text +
+            " is neither a multiple of 320x200 nor an even 4:3 size from 320x240 to 5120x3840";
     return std::nullopt;
   }
   return size;
