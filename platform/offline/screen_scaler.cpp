@@ -66,6 +66,15 @@ AxisFilter::AxisFilter(int source_length, int factor, int output_length, bool ha
   }
   if (taps_.size() == static_cast<std::size_t>(samples)) {
     for (const Tap& tap : taps_) nearest_.push_back(tap.source);
+    return;
+  }
+  for (int o = 0; o < samples; ++o) {
+    if (end(o) - begin(o) > 2) {
+      pairs_.clear();
+      return;
+    }
+    pairs_.push_back(*begin(o));
+    pairs_.push_back(end(o) - begin(o) == 2 ? begin(o)[1] : Tap{begin(o)->source, 0});
   }
 }
 
@@ -118,6 +127,15 @@ void ScreenScaler::scale_plane(int plane, const Frame& frame, std::uint8_t* out,
       continue;
     }
     for (int x = 0; x < kScreenWidth; ++x) source[x] = colours[indices[x]];
+    if (const AxisFilter::Tap* pairs = columns.pairs()) {
+      for (int x = 0; x < width; ++x) {
+        const AxisFilter::Tap* pair = pairs + 2 * x;
+        row[x] = static_cast<std::uint8_t>(
+            (pair[0].weight * source[pair[0].source] + pair[1].weight * source[pair[1].source] + kRounding) >>
+            kWeightBits);
+      }
+      continue;
+    }
     for (int x = 0; x < width; ++x) {
       unsigned sum = kRounding;
       for (const auto* tap = columns.begin(x); tap != columns.end(x); ++tap)

@@ -34,11 +34,14 @@ class AxisFilter {
   const Tap* end(int output) const { return taps_.data() + start_[output + 1]; }
   // The one source sample of each output when every output has one tap; null otherwise.
   const std::uint16_t* nearest() const { return nearest_.empty() ? nullptr : nearest_.data(); }
+  // Every output as two taps, the second possibly of weight 0, when none has more; null otherwise.
+  const Tap* pairs() const { return pairs_.empty() ? nullptr : pairs_.data(); }
 
  private:
   std::vector<std::uint32_t> start_;
   std::vector<Tap> taps_;
   std::vector<std::uint16_t> nearest_;
+  std::vector<Tap> pairs_;  // two per output
 };
 
 class ScreenScaler {
