@@ -12,6 +12,7 @@
 #include "platform/common/data_directories.h"
 #include "platform/common/directory_files.h"
 #include "platform/common/termination_signals.h"
+#include "platform/realtime/alsa_messages.h"
 #include "platform/realtime/realtime_sound_library.h"
 #include "platform/realtime/wall_clock.h"
 #include "platform/realtime/window_keyboard.h"
@@ -25,6 +26,8 @@ int run_realtime_show(int argc, TimingRecorder* recorder) {
   TerminationSignals signals([&] { keys.set(); }, [&] { terminal.restore_now(); });
   // Ctrl+C is a key press of the show, not SDL's quit request.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A missing sound card is told in one line of our own (or by the error of the output asked for).
+  silence_alsa_messages();
 
   int status = 0;
   try {

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
 
 #include "platform/realtime/sdl_audio_output.h"
 #include "platform/realtime/sdl_window.h"
@@ -12,12 +13,17 @@
 
 namespace demo3 {
 
-bool RealtimeSoundLibrary::MIDASdetectSoundCard() {
+void RealtimeSoundLibrary::choose_detected_output() {
   if (default_audio_output_opens()) {
     choose_output(std::make_unique<SdlAudioOutput>(std::string{}, recorder_));
   } else {
+    std::fputs("demo3: no sound output could be opened; the show plays silently\n", stderr);
     choose_output(std::make_unique<SilentAudioOutput>(recorder_));
   }
+}
+
+bool RealtimeSoundLibrary::MIDASdetectSoundCard() {
+  choose_detected_output();
   return true;
 }
 
@@ -37,7 +43,8 @@ bool RealtimeSoundLibrary::MIDASconfig() {
   display_.full_screen = choice.full_screen;
   switch (choice.output) {
     case SoundSetupChoice::Output::default_device:
-      choose_output(std::make_unique<SdlAudioOutput>(std::string{}, recorder_));
+      // As a plain start does: the default output when it opens, silence otherwise.
+      choose_detected_output();
       break;
     case SoundSetupChoice::Output::named_device:
       choose_output(std::make_unique<SdlAudioOutput>(choice.device_name, recorder_));

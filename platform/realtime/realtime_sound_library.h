@@ -23,7 +23,8 @@ class RealtimeSoundLibrary : public ModuleSoundLibrary {
         keys_(keys),
         terminal_(terminal) {}
 
-  // The default SDL output when it opens, otherwise the silent output; never fails.
+  // The default SDL output when it opens, otherwise the silent output with a line on standard error
+  // that says so; never fails. The dialog's "Default output" means the same.
   bool MIDASdetectSoundCard() override;
   bool MIDASconfig() override;
   std::uint32_t MIDASgetDisplayRefreshRate() override;
@@ -37,6 +38,8 @@ class RealtimeSoundLibrary : public ModuleSoundLibrary {
   void before_poll() override { pacer_.before_poll(); }
 
  private:
+  void choose_detected_output();
+
   RetracePacer& pacer_;
   DisplayPreferences& display_;
   const KeyLatch& keys_;
