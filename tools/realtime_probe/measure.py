@@ -11,7 +11,7 @@ far each order position's first picture came after its first sound.
 Without --seconds the show plays to its end (order position 29). --window resizes the window once
 it shows; --full-screen switches it with Alt+Enter under a window manager. --audio sets SDL's audio
 driver; `pulse` starts a private PulseAudio server whose null sink the show plays into, and records
-that sink's monitor (docs/SOUND_AND_PICTURE.md tells how the times are taken). The timestamps of
+that sink's monitor (docs/MEASURING.md tells how the times are taken). The timestamps of
 CLOCK_MONOTONIC are shared with the probe's log, so CPU samples, recordings and log events line up.
 """
 import argparse
