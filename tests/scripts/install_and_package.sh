@@ -15,7 +15,7 @@ cp "$build_dir/install_manifest.txt" "$work/manifest"
 
 for file in bin/demo3 bin/demo3-capture share/demo3/compomu6.it share/demo3/KIVI.PCX share/demo3/TEDDY3.PCX \
             share/applications/demo3.desktop share/icons/hicolor/256x256/apps/demo3.png \
-            share/metainfo/org.demo3.demo3.metainfo.xml share/man/man6/demo3.6 share/man/man1/demo3-capture.1 \
+            share/metainfo/org.demo3.demo3.metainfo.xml share/man/man6/demo3.6.gz share/man/man1/demo3-capture.1.gz \
             share/doc/demo3/copyright; do
   [ -f "$prefix/$file" ] || fail "not installed: $file"
 done
@@ -24,7 +24,7 @@ appstreamcli validate --no-net "$prefix/share/metainfo/org.demo3.demo3.metainfo.
   fail "the metainfo is not valid: $(cat "$work/appstream.log")"
 [ "$(identify -format '%wx%h' "$prefix/share/icons/hicolor/256x256/apps/demo3.png")" = "256x256" ] ||
   fail "the icon is not 256x256"
-for page in man6/demo3.6 man1/demo3-capture.1; do
+for page in man6/demo3.6.gz man1/demo3-capture.1.gz; do
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/$page" >"$work/page.txt" 2>"$work/page.err" ||
     fail "$page does not render"
   [ ! -s "$work/page.err" ] || fail "$page: $(cat "$work/page.err")"
@@ -62,10 +62,12 @@ check_installed_capture() {
 }
 check_installed_capture "$prefix/bin/demo3-capture"
 
-# The installed show itself, in a window, from another directory: it finds its files and a key ends it.
+# The installed show itself as its desktop entry starts it (the programs on PATH, the home directory
+# as the current one), in a window: it finds its files and a key ends it.
 start_xvfb 1024x768x24
-(cd "$work/elsewhere" && exec env XDG_DATA_HOME="$work/xdg" SDL_AUDIODRIVER=disk \
-  SDL_DISKAUDIOFILE="$work/audio.raw" "$prefix/bin/demo3") >"$work/stdout" 2>"$work/stderr" </dev/null &
+command=$(sed -n 's/^Exec=//p' "$prefix/share/applications/demo3.desktop")
+(cd "$work/elsewhere" && exec env PATH="$prefix/bin:$PATH" XDG_DATA_HOME="$work/xdg" SDL_AUDIODRIVER=disk \
+  SDL_DISKAUDIOFILE="$work/audio.raw" $command) >"$work/stdout" 2>"$work/stderr" </dev/null &
 demo_pid=$!
 started_pids+=("$demo_pid")
 wait_for_window >/dev/null
@@ -91,6 +93,7 @@ for library in libsdl2-2.0-0 libopenmpt0 libavcodec libncursesw6 libpng16-16; do
 done
 dpkg-deb -c "$deb" >"$work/contents"
 grep -q ' \./usr/share/demo3/compomu6\.it$' "$work/contents" || fail "the package has no module in /usr/share/demo3"
+grep -q ' \./usr/share/man/man6/demo3\.6\.gz$' "$work/contents" || fail "the package has no demo3(6)"
 dpkg-deb -x "$deb" "$work/root"
 "$work/root/usr/bin/demo3" --version | grep -qx "demo3 [0-9.]*" || fail "the packaged demo3 has no version"
 check_installed_capture "$work/root/usr/bin/demo3-capture"
