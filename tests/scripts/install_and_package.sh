@@ -14,7 +14,7 @@ cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log" || fail "in
 cp "$build_dir/install_manifest.txt" "$work/manifest"
 
 for file in bin/demo3 bin/demo3-capture share/demo3/compomu6.it share/demo3/KIVI.PCX share/demo3/TEDDY3.PCX \
-            share/applications/demo3.desktop share/icons/hicolor/256x256/apps/demo3.png \
+            share/applications/demo3.desktop \
             share/metainfo/org.demo3.demo3.metainfo.xml share/man/man6/demo3.6.gz share/man/man1/demo3-capture.1.gz \
             share/doc/demo3/copyright; do
   [ -f "$prefix/$file" ] || fail "not installed: $file"
@@ -22,8 +22,18 @@ done
 desktop-file-validate "$prefix/share/applications/demo3.desktop" || fail "the desktop entry is not valid"
 appstreamcli validate --no-net "$prefix/share/metainfo/org.demo3.demo3.metainfo.xml" >"$work/appstream.log" 2>&1 ||
   fail "the metainfo is not valid: $(cat "$work/appstream.log")"
-[ "$(identify -format '%wx%h' "$prefix/share/icons/hicolor/256x256/apps/demo3.png")" = "256x256" ] ||
-  fail "the icon is not 256x256"
+for size in 48 128 256; do
+  icon="$prefix/share/icons/hicolor/${size}x${size}/apps/demo3.png"
+  [ -f "$icon" ] || fail "no ${size}x${size} icon"
+  [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $(identify "$icon")"
+done
+# The words read at the smallest size: the plasma above and below them is at most half as bright.
+icon48="$prefix/share/icons/hicolor/48x48/apps/demo3.png"
+words=$(brightest "$icon48")
+above=$(convert "$icon48" -crop 48x12+0+0 +repage png:- | brightest -)
+below=$(convert "$icon48" -crop 48x12+0+36 +repage png:- | brightest -)
+awk -v w="$words" -v a="$above" -v b="$below" 'BEGIN { exit !(a <= w / 2 && b <= w / 2) }' ||
+  fail "the 48x48 icon's words do not stand out: $words, the plasma $above above and $below below"
 for page in man6/demo3.6.gz man1/demo3-capture.1.gz; do
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/$page" >"$work/page.txt" 2>"$work/page.err" ||
     fail "$page does not render"
