@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils openbox tmux imagemagick ffmpeg xmp libxmp-dev
   python3-numpy
-  desktop-file-utils appstream man-db
+  desktop-file-utils appstream man-db lintian
   # Wayland: the show under Weston.
   weston
   python3

@@ -2,7 +2,7 @@
 # The installed programs: `cmake --install` into a temporary prefix and the Debian package from
 # cpack, each run from another directory. The show's files come from the installed data directory,
 # a file of the user's own in the current directory or in $XDG_DATA_HOME/demo3 wins over it, and the
-# desktop entry, metainfo and manual pages pass their validators. Uninstalling leaves nothing.
+# desktop entry, metainfo, manual pages and package pass their validators. Uninstalling leaves nothing.
 set -euo pipefail
 run_dir=$(cd "$1" && pwd)
 build_dir=$(dirname "$run_dir")
@@ -16,7 +16,7 @@ cp "$build_dir/install_manifest.txt" "$work/manifest"
 for file in bin/demo3 bin/demo3-capture share/demo3/compomu6.it share/demo3/KIVI.PCX share/demo3/TEDDY3.PCX \
             share/applications/demo3.desktop \
             share/metainfo/org.demo3.demo3.metainfo.xml share/man/man6/demo3.6.gz share/man/man1/demo3-capture.1.gz \
-            share/doc/demo3/copyright; do
+            share/doc/demo3/copyright share/doc/demo3/changelog.gz; do
   [ -f "$prefix/$file" ] || fail "not installed: $file"
 done
 desktop-file-validate "$prefix/share/applications/demo3.desktop" || fail "the desktop entry is not valid"
@@ -104,7 +104,21 @@ done
 dpkg-deb -c "$deb" >"$work/contents"
 grep -q ' \./usr/share/demo3/compomu6\.it$' "$work/contents" || fail "the package has no module in /usr/share/demo3"
 grep -q ' \./usr/share/man/man6/demo3\.6\.gz$' "$work/contents" || fail "the package has no demo3(6)"
-dpkg-deb -x "$deb" "$work/root"
-"$work/root/usr/bin/demo3" --version | grep -qx "demo3 [0-9.]*" || fail "the packaged demo3 has no version"
-check_installed_capture "$work/root/usr/bin/demo3-capture"
+# Debian's own checks; the project has no mail address of its own yet.
+lintian --suppress-tags bogus-mail-host,bogus-mail-host-in-debian-changelog "$deb" >"$work/lintian.log" 2>&1 ||
+  fail "lintian: $(cat "$work/lintian.log")"
+grep -E '^[EW]: ' "$work/lintian.log" && fail "lintian: $(cat "$work/lintian.log")"
+
+# Installed by dpkg into a root of its own (an empty package database, so without its
+# dependencies), run from there, and removed without a trace.
+root="$work/root"
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
+in_root() { dpkg --root="$root" --force-script-chrootless "$@" >>"$work/dpkg.log" 2>&1; }
+in_root --force-depends -i "$deb" || fail "dpkg -i: $(cat "$work/dpkg.log")"
+"$root/usr/bin/demo3" --version | grep -qx "demo3 [0-9.]*" || fail "the packaged demo3 has no version"
+check_installed_capture "$root/usr/bin/demo3-capture"
+in_root -r demo3 || fail "dpkg -r: $(cat "$work/dpkg.log")"
+leftover=$(find "$root" -path "$root/var" -prune -o -mindepth 1 -print)
+[ -z "$leftover" ] || fail "left after dpkg -r: $leftover"
 echo "PASS"
