@@ -72,6 +72,14 @@ check_installed_capture() {
 }
 check_installed_capture "$prefix/bin/demo3-capture"
 
+# The installed show takes the user's own module from the current directory too: a broken one fails.
+echo "not a module" > "$work/elsewhere/COMPOMU6.IT"
+(cd "$work/elsewhere" && exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/xdg" \
+  "$prefix/bin/demo3") </dev/null >"$work/own.out" 2>&1 && fail "the installed demo3 played past a broken COMPOMU6.IT"
+grep -q 'cannot load module "compomu6.it"' "$work/own.out" ||
+  fail "the installed demo3 did not read the user's own COMPOMU6.IT: $(cat "$work/own.out")"
+rm "$work/elsewhere/COMPOMU6.IT"
+
 # The installed show itself as its desktop entry starts it (the programs on PATH, the home directory
 # as the current one), in a window: it finds its files and a key ends it.
 start_xvfb 1024x768x24
