@@ -19,7 +19,7 @@ constexpr std::array kQualities{
     VideoQuality{"good", 18, "superfast"},
     VideoQuality{"small", 23, "superfast"},
     VideoQuality{"fine", 14, "superfast"},
-    VideoQuality{"draft", 18, "ultrafast"},
+    VideoQuality{"quick", 18, "ultrafast"},
 };
 
 bool read_number(const char*& at, const char* end, int& value) {
