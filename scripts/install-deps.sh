@@ -5,12 +5,12 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config git
-  libopenmpt-dev libsdl2-dev libncurses-dev zlib1g-dev libcli11-dev libpng-dev
+  libopenmpt-dev libsdl2-dev libasound2-dev libncurses-dev zlib1g-dev libcli11-dev libpng-dev
   libavcodec-dev libavformat-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils openbox tmux imagemagick ffmpeg xmp libxmp-dev
   python3-numpy
-  desktop-file-utils appstream man-db
+  desktop-file-utils appstream man-db lintian
   # Wayland: the show under Weston.
   weston
   python3
