@@ -18,6 +18,7 @@ packages=(
   emscripten nodejs dpkg-dev chromium console-setup-linux
   # The check that the core gives the same show on AArch64.
   g++-aarch64-linux-gnu qemu-user
+  valgrind clang-14 libclang-rt-14-dev
 )
 
 # The web build compiles the sound library from Debian's source package, which needs source entries
