@@ -12,7 +12,7 @@ packages=(
   # A sound server with a null sink: sound and picture measured together, outputs that vanish.
   pulseaudio pulseaudio-utils
   python3-numpy
-  desktop-file-utils appstream man-db
+  desktop-file-utils appstream man-db lintian
   # Wayland: the show under Weston.
   weston
   python3
@@ -20,6 +20,7 @@ packages=(
   emscripten nodejs dpkg-dev chromium console-setup-linux
   # The check that the core gives the same show on AArch64.
   g++-aarch64-linux-gnu qemu-user
+  valgrind clang-14 libclang-rt-14-dev
 )
 
 # The web build compiles the sound library from Debian's source package, which needs source entries
