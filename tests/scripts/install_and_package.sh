@@ -39,6 +39,11 @@ for page in man6/demo3.6.gz man1/demo3-capture.1.gz; do
     fail "$page does not render"
   [ ! -s "$work/page.err" ] || fail "$page: $(cat "$work/page.err")"
 done
+# With the programs on PATH, `man demo3` finds its page beside them.
+for name in demo3 demo3-capture; do
+  [ "$(PATH="$prefix/bin:$PATH" man -w "$name")" = "$(ls "$prefix"/share/man/man*/"$name".*.gz)" ] ||
+    fail "man $name does not find the installed page: $(PATH="$prefix/bin:$PATH" man -w "$name" 2>&1)"
+done
 
 # A capture's trace tells which files the show read: the same seed and files give the same trace.
 # $1: the program, $2: the directory to run in; XDG_DATA_HOME is $work/xdg, empty unless filled.
