@@ -77,8 +77,11 @@ check_installed_capture() {
 }
 check_installed_capture "$prefix/bin/demo3-capture"
 
-# Without /proc, as in a chroot, the program finds its place from the name it was started by.
-if unshare --mount --propagation private true 2>/dev/null; then
+# Without /proc, as in a chroot, the program finds its place from the name it was started by. (The
+# sanitizers' runtime itself needs /proc.)
+if ldd "$prefix/bin/demo3-capture" | grep -q libasan; then
+  echo "note: a sanitized build, so not tried without /proc"
+elif unshare --mount --propagation private true 2>/dev/null; then
   cat > "$work/without-proc" <<WRAP
 #!/bin/sh
 exec unshare --mount --propagation private sh -c 'mount -t tmpfs none /proc && exec "\$0" "\$@"' "$prefix/bin/demo3-capture" "\$@"
