@@ -257,12 +257,13 @@ def handed_at(audio, frame):
 
 def picture_at(run, place):
     """The end of the first present drawn after the first poll that saw this (position, row), if it
-    came within ten ticks (some positions only wait)."""
+    came within two ticks: later, the scene was waiting (a fade, a still picture) rather than
+    drawing that poll's frame."""
     polled = next((t for t, p, r in run.statuses if (p, r) == place), None)
     if polled is None:
         return None
     shown = next((end for begin, end in run.presents if begin >= polled), None)
-    return shown if shown is not None and shown - polled < 10 * TICK_NS else None
+    return shown if shown is not None and shown - polled < 2 * TICK_NS else None
 
 
 def modelled_latency_ns(run):
@@ -291,8 +292,10 @@ def heard_times(run):
 
 
 def summary(values):
-    return (f"mean {sum(values) / len(values):+.1f} ms, min {min(values):+.1f}, p50 {percentile(values, 50):+.1f}, "
-            f"max {max(values):+.1f}")
+    """Percentiles rather than the extremes: a row first seen by a poll that came late (the show was
+    busy fading) says nothing of how the status follows the sound."""
+    return (f"mean {sum(values) / len(values):+.1f} ms, p1 {percentile(values, 1):+.1f}, "
+            f"p50 {percentile(values, 50):+.1f}, p99 {percentile(values, 99):+.1f}")
 
 
 def offset_lines(run):
