@@ -21,12 +21,13 @@ build_benchmark() {
 }
 build_source_package benchmark libbenchmark-dev "$web/sources" "$deps" build_benchmark
 
-# The benchmarks of the core itself: those beside the platform's stay native.
+# The benchmarks of the core itself (those beside the platform's stay native), compiled and linked as
+# the page's code is.
 out=$web/bench
 mkdir -p "$out"
 em++ -std=c++20 -O3 -msimd128 -msse2 -fexceptions -I"$source_dir" -I"$deps/include" \
   "$source_dir"/{demo,display,image,effects,music}/*.cpp "$source_dir"/bench/*.cpp \
-  "$deps/lib/libbenchmark_main.a" "$deps/lib/libbenchmark.a" -sALLOW_MEMORY_GROWTH=1 -o "$out/bench.js"
+  "$deps/lib/libbenchmark_main.a" "$deps/lib/libbenchmark.a" -Oz -sALLOW_MEMORY_GROWTH=1 -o "$out/bench.js"
 
 filter=$(node --no-experimental-fetch "$out/bench.js" --benchmark_list_tests | paste -sd'|')
 "$build_dir/bench/bench" --benchmark_filter="^($filter)\$" --benchmark_format=json > "$out/native.json"
