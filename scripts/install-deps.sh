@@ -11,6 +11,8 @@ packages=(
   xvfb xdotool x11-utils openbox tmux imagemagick ffmpeg xmp libxmp-dev
   python3-numpy
   desktop-file-utils appstream man-db
+  # Wayland: the show under Weston.
+  weston
   python3
   # The web build and its test: the compiler, source packages, the VGA console font, a browser.
   emscripten nodejs dpkg-dev chromium console-setup-linux

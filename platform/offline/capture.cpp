@@ -62,7 +62,8 @@ std::int64_t virtual_ns(double seconds) { return seconds < 1e9 ? std::llround(se
 
 std::vector<std::filesystem::path> output_paths(const CaptureOptions& options) {
   std::vector<std::filesystem::path> paths;
-  for (const auto& path : {options.trace_path, options.wav_path, options.video_path, options.contact_sheet_path}) {
+  for (const auto& path :
+       {options.trace_path, options.wav_path, options.video_path, options.contact_sheet_path}) {
     if (!path.empty()) paths.emplace_back(path);
   }
   if (options.dump_frame > 0) {
@@ -121,7 +122,8 @@ class ConsoleBesideProgress : public Console {
 std::int64_t expected_end_ns(const CaptureOptions& options, DirectoryFiles& files) {
   auto module = files.read_file("compomu6.it");
   std::int64_t key_at = options.key_at_seconds >= 0 ? virtual_ns(options.key_at_seconds) : -1;
-  return expected_show_ns(module ? std::span<const std::uint8_t>(*module) : std::span<const std::uint8_t>{}, key_at);
+  if (!module) return expected_show_ns({}, key_at);
+  return expected_show_ns(*module, key_at);
 }
 
 }  // namespace

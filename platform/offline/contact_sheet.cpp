@@ -39,7 +39,8 @@ ContactSheet::ContactSheet()
 
 void ContactSheet::position_polled(int position) {
   if (position < 0) return;
-  if (static_cast<std::size_t>(position) >= seen_.size()) seen_.resize(static_cast<std::size_t>(position) + 1);
+  if (static_cast<std::size_t>(position) >= seen_.size())
+    seen_.resize(static_cast<std::size_t>(position) + 1);
   if (seen_[static_cast<std::size_t>(position)]) return;
   seen_[static_cast<std::size_t>(position)] = true;
   if (waiting_position_ >= 0) take_current(waiting_position_, tick_);
@@ -68,12 +69,15 @@ void ContactSheet::finish(std::int64_t end_tick) {
   waiting_position_ = -1;
 }
 
-void ContactSheet::take_current(int position, std::int64_t tick) { shots_.push_back({position, tick, frame_, palette_}); }
+void ContactSheet::take_current(int position, std::int64_t tick) {
+  shots_.push_back({position, tick, frame_, palette_});
+}
 
 std::vector<std::uint8_t> ContactSheet::draw(int& width, int& height) const {
   // A position that never presented is taken before the tick of the one before it is over.
   std::vector<Shot> in_order = shots_;
-  std::stable_sort(in_order.begin(), in_order.end(), [](const Shot& a, const Shot& b) { return a.position < b.position; });
+  std::stable_sort(in_order.begin(), in_order.end(),
+                   [](const Shot& a, const Shot& b) { return a.position < b.position; });
   const int shots = static_cast<int>(in_order.size());
   const int rows = (shots + kColumns - 1) / kColumns;
   width = kGap + kColumns * (kCellWidth + kGap);
@@ -86,7 +90,8 @@ std::vector<std::uint8_t> ContactSheet::draw(int& width, int& height) const {
     pixel[2] = bgr[0];
   };
   ScreenScaler scaler(kCellWidth, kCellHeight, PictureFormat::kBgr0);
-  std::unique_ptr<AVFrame, void (*)(AVFrame*)> picture(av_frame_alloc(), [](AVFrame* f) { av_frame_free(&f); });
+  std::unique_ptr<AVFrame, void (*)(AVFrame*)> picture(av_frame_alloc(),
+                                                       [](AVFrame* f) { av_frame_free(&f); });
   picture->format = AV_PIX_FMT_BGR0;
   picture->width = kCellWidth;
   picture->height = kCellHeight;
@@ -98,7 +103,8 @@ std::vector<std::uint8_t> ContactSheet::draw(int& width, int& height) const {
     const int top = kGap + i / kColumns * (kCellHeight + kLabelHeight + kGap);
     scaler.convert(shot.frame, shot.palette, *picture);
     for (int y = 0; y < kCellHeight; ++y) {
-      for (int x = 0; x < kCellWidth; ++x) put(left + x, top + y, picture->data[0] + y * picture->linesize[0] + x * 4);
+      for (int x = 0; x < kCellWidth; ++x)
+        put(left + x, top + y, picture->data[0] + y * picture->linesize[0] + x * 4);
     }
     const pictures::Mask label = pictures::text_mask(label_of(shot.position, shot.tick));
     const int label_left = left + 2;

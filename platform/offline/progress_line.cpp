@@ -25,7 +25,8 @@ std::string minutes_and_seconds(double seconds) {
 
 std::string progress_text(int position, int row, long long frames, double speed, double seconds_left) {
   char text[128];
-  std::snprintf(text, sizeof text, "position %d row %d  frames %lld  %.1fx real time", position, row, frames, speed);
+  std::snprintf(text, sizeof text, "position %d row %d  frames %lld  %.1fx real time", position, row, frames,
+                speed);
   std::string line = text;
   if (seconds_left >= 0) line += "  " + minutes_and_seconds(seconds_left) + " left";
   return line;
@@ -48,7 +49,8 @@ double ProgressLine::wall_seconds() const {
 double ProgressLine::seconds_left(std::int64_t virtual_ns, long long frames) const {
   double left = -1;
   double wall = wall_seconds();
-  if (expected_ns_ > virtual_ns && virtual_ns > 0) left = wall * static_cast<double>(expected_ns_ - virtual_ns) / virtual_ns;
+  if (expected_ns_ > virtual_ns && virtual_ns > 0)
+    left = wall * static_cast<double>(expected_ns_ - virtual_ns) / virtual_ns;
   if (last_frame_ >= frames && frames > 0) {
     double by_frames = wall * static_cast<double>(last_frame_ - frames) / frames;
     left = left < 0 ? by_frames : std::min(left, by_frames);
@@ -75,7 +77,8 @@ void ProgressLine::finish(std::int64_t virtual_ns, long long frames) {
   if (!active_) return;
   char text[128];
   std::snprintf(text, sizeof text, "%.1f s of show, %lld frames, at %.1fx real time\n",
-                static_cast<double>(virtual_ns) / 1e9, frames, static_cast<double>(virtual_ns) / 1e9 / wall_seconds());
+                static_cast<double>(virtual_ns) / 1e9, frames,
+                static_cast<double>(virtual_ns) / 1e9 / wall_seconds());
   draw(text);
   drawn_ = false;
 }

@@ -21,7 +21,9 @@ constexpr int kWeightBits = 6;
 constexpr int kWeightTotal = 1 << kWeightBits;
 constexpr int kRounding = kWeightTotal / 2;
 
-std::uint8_t clamp_to_byte(double value) { return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L)); }
+std::uint8_t clamp_to_byte(double value) {
+  return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+}
 
 }  // namespace
 
@@ -64,6 +66,15 @@ AxisFilter::AxisFilter(int source_length, int factor, int output_length, bool ha
   }
   if (taps_.size() == static_cast<std::size_t>(samples)) {
     for (const Tap& tap : taps_) nearest_.push_back(tap.source);
+    return;
+  }
+  for (int o = 0; o < samples; ++o) {
+    if (end(o) - begin(o) > 2) {
+      pairs_.clear();
+      return;
+    }
+    pairs_.push_back(*begin(o));
+    pairs_.push_back(end(o) - begin(o) == 2 ? begin(o)[1] : Tap{begin(o)->source, 0});
   }
 }
 
@@ -77,7 +88,8 @@ ScreenScaler::ScreenScaler(int width, int height, PictureFormat format)
   }
   across_.resize(static_cast<std::size_t>(kScreenHeight) * width);
   sum_.resize(static_cast<std::size_t>(width));
-  if (format == PictureFormat::kBgr0) packed_planes_.resize(static_cast<std::size_t>(kPlanes) * width * height);
+  if (format == PictureFormat::kBgr0)
+    packed_planes_.resize(static_cast<std::size_t>(kPlanes) * width * height);
 }
 
 void ScreenScaler::load_palette(const Palette& palette) {
@@ -115,9 +127,19 @@ void ScreenScaler::scale_plane(int plane, const Frame& frame, std::uint8_t* out,
       continue;
     }
     for (int x = 0; x < kScreenWidth; ++x) source[x] = colours[indices[x]];
+    if (const AxisFilter::Tap* pairs = columns.pairs()) {
+      for (int x = 0; x < width; ++x) {
+        const AxisFilter::Tap* pair = pairs + 2 * x;
+        row[x] = static_cast<std::uint8_t>(
+            (pair[0].weight * source[pair[0].source] + pair[1].weight * source[pair[1].source] + kRounding) >>
+            kWeightBits);
+      }
+      continue;
+    }
     for (int x = 0; x < width; ++x) {
       unsigned sum = kRounding;
-      for (const auto* tap = columns.begin(x); tap != columns.end(x); ++tap) sum += tap->weight * source[tap->source];
+      for (const auto* tap = columns.begin(x); tap != columns.end(x); ++tap)
+        sum += tap->weight * source[tap->source];
       row[x] = static_cast<std::uint8_t>(sum >> kWeightBits);
     }
   }
@@ -136,7 +158,8 @@ void ScreenScaler::scale_plane(int plane, const Frame& frame, std::uint8_t* out,
       const std::uint16_t wa = first[0].weight;
       const std::uint16_t wb = first[1].weight;
       for (int x = 0; x < width; ++x) {
-        target[x] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(wa * a[x] + wb * b[x] + kRounding) >> kWeightBits);
+        target[x] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(wa * a[x] + wb * b[x] + kRounding) >>
+                                              kWeightBits);
       }
     } else {
       std::fill(sum_.begin(), sum_.begin() + width, static_cast<std::uint16_t>(kRounding));
@@ -166,7 +189,8 @@ void ScreenScaler::convert(const Frame& frame, const Palette& palette, AVFrame& 
     std::uint8_t* out = picture.data[0] + static_cast<std::ptrdiff_t>(y) * picture.linesize[0];
     std::size_t at = static_cast<std::size_t>(y) * width_;
     for (int x = 0; x < width_; ++x, ++at) {
-      for (int plane = 0; plane < kPlanes; ++plane) out[x * 4 + plane] = packed_planes_[plane * plane_size + at];
+      for (int plane = 0; plane < kPlanes; ++plane)
+        out[x * 4 + plane] = packed_planes_[plane * plane_size + at];
       out[x * 4 + 3] = 0;
     }
   }

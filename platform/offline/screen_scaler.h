@@ -34,11 +34,14 @@ class AxisFilter {
   const Tap* end(int output) const { return taps_.data() + start_[output + 1]; }
   // The one source sample of each output when every output has one tap; null otherwise.
   const std::uint16_t* nearest() const { return nearest_.empty() ? nullptr : nearest_.data(); }
+  // Every output as two taps, the second possibly of weight 0, when none has more; null otherwise.
+  const Tap* pairs() const { return pairs_.empty() ? nullptr : pairs_.data(); }
 
  private:
   std::vector<std::uint32_t> start_;
   std::vector<Tap> taps_;
   std::vector<std::uint16_t> nearest_;
+  std::vector<Tap> pairs_;  // two per output
 };
 
 class ScreenScaler {
@@ -65,8 +68,8 @@ class ScreenScaler {
   Palette loaded_palette_{};
   bool palette_loaded_ = false;
   std::array<std::array<std::uint8_t, 256>, kPlanes> colours_{};  // palette entry to each plane's value
-  std::vector<std::uint8_t> across_;  // the frame's rows scaled across, one plane at a time
-  std::vector<std::uint16_t> sum_;    // one output row being blended
+  std::vector<std::uint8_t> across_;         // the frame's rows scaled across, one plane at a time
+  std::vector<std::uint16_t> sum_;           // one output row being blended
   std::vector<std::uint8_t> packed_planes_;  // the three full-size planes before bgr0 packing
 };
 

@@ -1,10 +1,9 @@
 // The show's expected length from the module's own timing, through libopenmpt's seek.
 #include "platform/offline/show_length.h"
 
-#include <libopenmpt/libopenmpt.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <libopenmpt/libopenmpt.hpp>
 #include <optional>
 #include <sstream>
 

@@ -78,14 +78,16 @@ void VideoFile::write_audio(const std::int16_t* interleaved, std::size_t frames)
   int frame_size = audio_.codec().frame_size;
   std::size_t chunk = static_cast<std::size_t>(frame_size) * channels_;
   std::size_t used = 0;
-  for (; pending_sound_.size() - used >= chunk; used += chunk) queue_sound(pending_sound_.data() + used, frame_size);
+  for (; pending_sound_.size() - used >= chunk; used += chunk)
+    queue_sound(pending_sound_.data() + used, frame_size);
   pending_sound_.erase(pending_sound_.begin(), pending_sound_.begin() + static_cast<std::ptrdiff_t>(used));
 }
 
 bool VideoFile::close(std::int64_t end_tick, std::string& error) {
   screen_.finish(end_tick);
   // The encoder takes a short last frame of sound.
-  if (!pending_sound_.empty()) queue_sound(pending_sound_.data(), static_cast<int>(pending_sound_.size() / channels_));
+  if (!pending_sound_.empty())
+    queue_sound(pending_sound_.data(), static_cast<int>(pending_sound_.size() / channels_));
   encoder_thread_.wait_idle();
   if (ok_) ok_ = video_.send(nullptr, error_) && audio_.send(nullptr, error_);
   if (ok_) {
@@ -200,7 +202,8 @@ void VideoFile::encode_sound(const std::int16_t* interleaved, int frames) {
   } else {
     for (int c = 0; c < channels_; ++c) {
       auto* plane = reinterpret_cast<float*>(sound_->data[c]);
-      for (int i = 0; i < frames; ++i) plane[i] = static_cast<float>(interleaved[i * channels_ + c]) / 32768.0f;
+      for (int i = 0; i < frames; ++i)
+        plane[i] = static_cast<float>(interleaved[i * channels_ + c]) / 32768.0f;
     }
   }
   sound_->pts = sound_sent_;

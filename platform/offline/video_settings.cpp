@@ -12,10 +12,14 @@ namespace {
 
 constexpr int kMaxFactor = 16;
 
+// Measured on the plasma, the hardest picture for H.264, at 1280x960: superfast costs half the
+// processor time of veryfast for the same quality at a tenth more bits; ultrafast halves it again
+// for nearly twice the bits. See the README for the table.
 constexpr std::array kQualities{
     VideoQuality{"good", 18, "superfast"},
-    VideoQuality{"small", 23, "veryfast"},
-    VideoQuality{"fine", 14, "faster"},
+    VideoQuality{"small", 23, "superfast"},
+    VideoQuality{"fine", 14, "superfast"},
+    VideoQuality{"draft", 18, "ultrafast"},
 };
 
 bool read_number(const char*& at, const char* end, int& value) {
@@ -48,8 +52,10 @@ std::optional<Size> parse_video_size(const std::string& text, std::string& error
   bool whole_multiple = size.width % kScreenWidth == 0 && size.height % kScreenHeight == 0 &&
                         size.width / kScreenWidth == size.height / kScreenHeight;
   bool four_thirds = size.width * 3 == size.height * 4 && size.width % 2 == 0 && size.height % 2 == 0;
-  if (!(whole_multiple || four_thirds) || size.width < kScreenWidth || size.width > kScreenWidth * kMaxFactor) {
-    error = "the size " + text + " is neither a multiple of 320x200 nor an even 4:3 size from 320x240 to 5120x3840";
+  if (!(whole_multiple || four_thirds) || size.width < kScreenWidth ||
+      size.width > kScreenWidth * kMaxFactor) {
+    error = "the size " + text +
+            " is neither a multiple of 320x200 nor an even 4:3 size from 320x240 to 5120x3840";
     return std::nullopt;
   }
   return size;

@@ -196,11 +196,12 @@ TEST(CaptureVideoSizes, MultiplesOfTheScreenAndEven43SizesAreTaken) {
     bool taken;
     PixelAspect aspect;
   };
-  for (const Case& c : {Case{"320x200", true, {5, 6}}, Case{"1280x960", true, {1, 1}}, Case{"1440x1080", true, {1, 1}},
-                        Case{"1600x1200", true, {1, 1}}, Case{"640x400", true, {5, 6}}, Case{"320x240", true, {1, 1}},
-                        Case{"1280x720", false, {}}, Case{"1284x963", false, {}}, Case{"160x120", false, {}},
-                        Case{"5440x4080", false, {}}, Case{"1280", false, {}}, Case{"1280x960x", false, {}},
-                        Case{"-320x200", false, {}}, Case{"x", false, {}}}) {
+  for (const Case& c :
+       {Case{"320x200", true, {5, 6}}, Case{"1280x960", true, {1, 1}}, Case{"1440x1080", true, {1, 1}},
+        Case{"1600x1200", true, {1, 1}}, Case{"640x400", true, {5, 6}}, Case{"320x240", true, {1, 1}},
+        Case{"1280x720", false, {}}, Case{"1284x963", false, {}}, Case{"160x120", false, {}},
+        Case{"5440x4080", false, {}}, Case{"1280", false, {}}, Case{"1280x960x", false, {}},
+        Case{"-320x200", false, {}}, Case{"x", false, {}}}) {
     std::string error;
     std::optional<Size> size = parse_video_size(c.text, error);
     ASSERT_EQ(size.has_value(), c.taken) << c.text;
@@ -229,7 +230,8 @@ constexpr double kTick = 1000.0 / 70086;
 class CaptureVideo : public testing::CaptureShow {
  protected:
   // Twenty presents, then the key: the music fades over 1.26 s and the palette over 63 retraces.
-  Result capture(const std::string& video_name, const std::string& wav_name = {}, VideoSettings settings = {}) {
+  Result capture(const std::string& video_name, const std::string& wav_name = {},
+                 VideoSettings settings = {}) {
     CaptureOptions options;
     options.frames = 20;
     options.video_path = (out / video_name).string();
@@ -301,7 +303,8 @@ TEST_F(CaptureVideo, EveryRetraceGivesAConstantRateOfTheSamePictures) {
   // A repeated tick shows the picture of the change before it.
   std::size_t change = 0;
   for (const auto& picture : pictures) {
-    while (change + 1 < changes.pictures.size() && changes.pictures[change + 1].tick <= picture.tick) ++change;
+    while (change + 1 < changes.pictures.size() && changes.pictures[change + 1].tick <= picture.tick)
+      ++change;
     ASSERT_NEAR(picture.mean_luma, changes.pictures[change].mean_luma, 1.5) << "tick " << picture.tick;
   }
 }
@@ -315,6 +318,23 @@ TEST_F(CaptureVideo, ScreenSizeIsStoredWithFiveToSixPixelsToShowAtFourThirds) {
   EXPECT_EQ(facts.streams[0].width, 320);
   EXPECT_EQ(facts.streams[0].height, 200);
   EXPECT_EQ(av_cmp_q(facts.streams[0].pixel_aspect, {5, 6}), 0);
+}
+
+TEST_F(CaptureVideo, FinerQualitiesGiveLargerFiles) {
+  std::vector<std::uintmax_t> sizes;
+  for (const char* quality : {"small", "good", "fine"}) {
+    VideoSettings settings;
+    settings.quality = quality;
+    ASSERT_EQ(capture(std::string(quality) + ".mkv", {}, settings).status, 0) << quality;
+    sizes.push_back(std::filesystem::file_size(out / (std::string(quality) + ".mkv")));
+  }
+  EXPECT_LT(sizes[0], sizes[1]);
+  EXPECT_LT(sizes[1], sizes[2]);
+  VideoSettings unknown;
+  unknown.quality = "best";
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(capture("best.mkv", {}, unknown).status, 1);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("best"), std::string::npos);
 }
 
 TEST_F(CaptureVideo, LosslessPicturesAreTheFrameDumpsAndItsSoundIsTheWav) {
@@ -343,10 +363,11 @@ TEST_F(CaptureVideo, LosslessPicturesAreTheFrameDumpsAndItsSoundIsTheWav) {
     ASSERT_EQ(run(options).status, 0);
     int width = 0;
     int height = 0;
-    auto dump = testing::read_png_rgb(out / "frames" / ("frame-" + std::to_string(present) + ".png"), width, height);
+    auto dump =
+        testing::read_png_rgb(out / "frames" / ("frame-" + std::to_string(present) + ".png"), width, height);
     ASSERT_EQ(dump.size(), static_cast<std::size_t>(kFrameSize) * 3);
-    auto match = std::find_if(facts.pictures.begin() + static_cast<std::ptrdiff_t>(found_at), facts.pictures.end(),
-                              [&](const auto& picture) { return picture.rgb == dump; });
+    auto match = std::find_if(facts.pictures.begin() + static_cast<std::ptrdiff_t>(found_at),
+                              facts.pictures.end(), [&](const auto& picture) { return picture.rgb == dump; });
     ASSERT_NE(match, facts.pictures.end()) << "present " << present;
     found_at = static_cast<std::size_t>(match - facts.pictures.begin()) + 1;
   }
@@ -367,8 +388,9 @@ TEST_F(CaptureVideo, SameShowSameBytes) {
 TEST_F(CaptureVideo, FileThatCannotBeMadeEndsBeforeTheShow) {
   VideoSettings lossless;
   lossless.lossless = true;
-  for (auto [name, settings] : {std::pair{"no-such-dir/show.mp4", VideoSettings{}},
-                                std::pair{"show.unknown-container", VideoSettings{}}, std::pair{"show.mp4", lossless}}) {
+  for (auto [name, settings] :
+       {std::pair{"no-such-dir/show.mp4", VideoSettings{}},
+        std::pair{"show.unknown-container", VideoSettings{}}, std::pair{"show.mp4", lossless}}) {
     ::testing::internal::CaptureStderr();
     Result result = capture(name, {}, settings);
     std::string errors = ::testing::internal::GetCapturedStderr();

@@ -18,10 +18,12 @@ for i in $(seq 50); do
   sleep 0.1
 done
 start_demo "$run_dir"
-window=$(wait_for_window)
+wait_for_window >/dev/null
 sleep 2
 
-geometry() { xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}'; }
+# The window is found for each use: SDL may make it anew for its renderer just after showing it.
+geometry() { xdotool getwindowgeometry "$(wait_for_window)" | awk '/Geometry/ {print $2}'; }
+key() { xdotool key --window "$(wait_for_window)" "$1"; }
 # Waits for the window to take size $1 (or, with "!", any other size).
 wait_for_geometry() {
   local i
@@ -34,7 +36,7 @@ wait_for_geometry() {
 windowed=$(geometry)
 [ "$windowed" != "1280x720" ] || fail "the window starts full screen"
 
-xdotool key --window "$window" alt+Return
+key alt+Return
 wait_for_geometry 1280x720
 sleep 1
 import -window root "$work/full.png"
@@ -45,16 +47,16 @@ middle=$(convert "$work/full.png" -crop 940x720+170+0 +repage png:- | brightest 
 awk -v l="$middle" 'BEGIN { exit !(l > 0.2) }' || fail "no picture in full screen ($middle)"
 kill -0 "$demo_pid" 2>/dev/null || fail "Alt+Enter ended the show: $(cat "$work/stdout")"
 
-xdotool key --window "$window" F11
+key F11
 wait_for_geometry "!1280x720"
 [ "$(geometry)" = "$windowed" ] || fail "back from full screen at $(geometry), was $windowed"
-xdotool key --window "$window" F11
+key F11
 wait_for_geometry 1280x720
 kill -0 "$demo_pid" 2>/dev/null || fail "F11 ended the show: $(cat "$work/stdout")"
 
 if [ -n "${DEMO3_SCREENSHOTS:-}" ]; then cp "$work/full.png" "$DEMO3_SCREENSHOTS"; fi
 
-xdotool key --window "$window" Return
+key Return
 wait_for_exit 20
 [ "$demo_status" -eq 0 ] || fail "exit status $demo_status; output: $(cat "$work/stdout")"
 tail -n 1 "$work/stdout" | grep -qF '!@#$%^&*()_+...ENd' || fail "the exit path did not run: $(cat "$work/stdout")"

@@ -31,6 +31,11 @@ run "$run_dir/demo3-capture" --help || fail "demo3-capture --help gave status $?
 grep -q -- '--trace FILE' "$work/out" || fail "demo3-capture --help: $(cat "$work/out")"
 grep -q -- '--dump-dir DIR' "$work/out" || fail "demo3-capture --help: $(cat "$work/out")"
 grep -q 'TEXT' "$work/out" && fail "demo3-capture --help still says TEXT: $(cat "$work/out")"
+# Every flag of the help is in the manual page too.
+grep -o -- '\\-\\-[a-z-]*' "$source_dir/dist/demo3-capture.1.in" | tr -d '\\' | sort -u > "$work/page_flags"
+for flag in $(grep -o -- '--[a-z-]*' "$work/out" | sort -u); do
+  grep -qx -- "$flag" "$work/page_flags" || fail "the manual page dist/demo3-capture.1.in does not tell $flag"
+done
 
 # A failed write of the answer is a failure.
 if [ -w /dev/full ]; then

@@ -68,9 +68,10 @@ start_xvfb 1024x768x24
   SDL_DISKAUDIOFILE="$work/audio.raw" "$prefix/bin/demo3") >"$work/stdout" 2>"$work/stderr" </dev/null &
 demo_pid=$!
 started_pids+=("$demo_pid")
-window=$(wait_for_window)
+wait_for_window >/dev/null
 sleep 1
-xdotool key --window "$window" space
+# Found again: SDL may make the window anew for its renderer just after showing it.
+xdotool key --window "$(wait_for_window)" space
 wait_for_exit 20
 [ "$demo_status" -eq 0 ] || fail "the installed demo3 gave status $demo_status: $(cat "$work/stdout" "$work/stderr")"
 grep -q '^Mu6 loaded\.$' "$work/stdout" || fail "the installed demo3 did not load its module: $(cat "$work/stdout")"

@@ -41,7 +41,8 @@ std::vector<std::uint8_t> packed_rgb(const AVFrame& frame) {
 }
 
 double stream_seconds(const AVStream& stream) {
-  if (stream.duration != AV_NOPTS_VALUE) return static_cast<double>(stream.duration) * av_q2d(stream.time_base);
+  if (stream.duration != AV_NOPTS_VALUE)
+    return static_cast<double>(stream.duration) * av_q2d(stream.time_base);
   const AVDictionaryEntry* tag = av_dict_get(stream.metadata, "DURATION", nullptr, 0);
   int hours = 0, minutes = 0;
   double seconds = -1;
@@ -81,11 +82,13 @@ VideoFacts read_video(const std::filesystem::path& path) {
         std::int64_t tick = av_rescale_q(decoded->best_effort_timestamp, stream.time_base,
                                          {1000, static_cast<int>(kRetraceTicksPer1000s)});
         bool rgb = decoded->format == AV_PIX_FMT_BGR0;
-        facts.pictures.push_back({tick, rgb ? 0 : mean_luma(*decoded), rgb ? packed_rgb(*decoded) : std::vector<std::uint8_t>{}});
+        facts.pictures.push_back(
+            {tick, rgb ? 0 : mean_luma(*decoded), rgb ? packed_rgb(*decoded) : std::vector<std::uint8_t>{}});
       } else if (decoded->format == AV_SAMPLE_FMT_S16) {
         const auto* samples = reinterpret_cast<const std::int16_t*>(decoded->data[0]);
-        facts.samples.insert(facts.samples.end(), samples,
-                             samples + static_cast<std::ptrdiff_t>(decoded->nb_samples) * decoded->ch_layout.nb_channels);
+        facts.samples.insert(
+            facts.samples.end(), samples,
+            samples + static_cast<std::ptrdiff_t>(decoded->nb_samples) * decoded->ch_layout.nb_channels);
       }
     }
   };

@@ -24,7 +24,8 @@ int parse_threads(const std::string& text) {
   int count = 0;
   auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), count);
   if (status != std::errc{} || end != text.data() + text.size() || count < 1 || count > kMaxThreads) {
-    throw CLI::ValidationError("--threads", "takes a count from 1 to " + std::to_string(kMaxThreads) + " or auto");
+    throw CLI::ValidationError("--threads",
+                               "takes a count from 1 to " + std::to_string(kMaxThreads) + " or auto");
   }
   return count;
 }

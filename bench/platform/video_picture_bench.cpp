@@ -1,0 +1,42 @@
+// The capture video's picture from one 320x200 frame at each size, read against BM_FrameCopy: the
+// encoder's thread spends this on every changed retrace before x264 sees the picture.
+#include <benchmark/benchmark.h>
+
+extern "C" {
+#include <libavutil/frame.h>
+}
+
+#include "platform/offline/screen_scaler.h"
+
+namespace {
+
+void BM_VideoPicture(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  const auto format = state.range(2) != 0 ? demo3::PictureFormat::kBgr0 : demo3::PictureFormat::kYuv420;
+  demo3::ScreenScaler scaler(width, height, format);
+  AVFrame* picture = av_frame_alloc();
+  picture->format = format == demo3::PictureFormat::kBgr0 ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_YUV420P;
+  picture->width = width;
+  picture->height = height;
+  if (av_frame_get_buffer(picture, 0) < 0) state.SkipWithError("no picture buffer");
+  demo3::Frame frame{};
+  for (int i = 0; i < demo3::kFrameSize; ++i) frame[i] = static_cast<std::uint8_t>(i * 7 % 251);
+  demo3::Palette palette{};
+  for (int i = 0; i < demo3::kPaletteSize; ++i) palette[i] = static_cast<std::uint8_t>(i * 5 % 64);
+  for (auto _ : state) {
+    scaler.convert(frame, palette, *picture);
+    benchmark::DoNotOptimize(picture->data[0]);
+    benchmark::ClobberMemory();
+  }
+  av_frame_free(&picture);
+}
+BENCHMARK(BM_VideoPicture)
+    ->ArgNames({"width", "height", "rgb"})
+    ->Args({320, 200, 0})
+    ->Args({1280, 960, 0})
+    ->Args({1440, 1080, 0})
+    ->Args({1600, 1200, 0})
+    ->Args({320, 200, 1});
+
+}  // namespace
