@@ -29,13 +29,17 @@ build_zlib() {
 }
 
 # The optional codecs serve only sample formats inside compressed modules, which the show never has.
-# Optimised for size: a sixth less code, and the whole show still mixes at the same speed.
+# The page plays the show's one module, so of the format loaders only its format's stays in the
+# table: the others are a fifth of the page's code. Optimised for size: a sixth less code, and the
+# whole show still mixes at the same speed.
 build_libopenmpt() {
-  CXXFLAGS=-Os CFLAGS=-Os emconfigure ./configure --host=wasm32-unknown-none --prefix="$deps" \
-    --disable-shared --enable-static --disable-openmpt123 --disable-examples --disable-tests \
-    --disable-doxygen-doc --without-zlib --without-mpg123 --without-ogg --without-vorbis \
-    --without-vorbisfile --without-portaudio --without-portaudiocpp --without-sndfile --without-flac \
-    --without-pulseaudio --without-sdl2 &&
+  sed -i '/^\tMPT_DECLARE_FORMAT(/{/(IT)/!d}' soundlib/Sndfile.cpp &&
+    grep -qF 'MPT_DECLARE_FORMAT(IT),' soundlib/Sndfile.cpp &&
+    CXXFLAGS=-Os CFLAGS=-Os emconfigure ./configure --host=wasm32-unknown-none --prefix="$deps" \
+      --disable-shared --enable-static --disable-openmpt123 --disable-examples --disable-tests \
+      --disable-doxygen-doc --without-zlib --without-mpg123 --without-ogg --without-vorbis \
+      --without-vorbisfile --without-portaudio --without-portaudiocpp --without-sndfile --without-flac \
+      --without-pulseaudio --without-sdl2 &&
     emmake make -j"$jobs" && emmake make install
 }
 
