@@ -85,22 +85,124 @@ const kCanvasSummary = `(() => {
           pictureColours: colours.size, border: demo3.border.join(',')};
 })()`;
 
-async function realtimeShow(browser, base) {
-  const seed = 7;
-  const page = await browser.newPage(1000, 600);
+// At 1800x1200 the picture is 1600x1200 from x = 100: each of the frame's pixels a block of 5x6. Answers
+// how many blocks are not of one colour, and each block's colour as 0xRRGGBB.
+const kBlocks = `(() => {
+  const pixels = document.getElementById('picture').getContext('2d').getImageData(100, 0, 1600, 1200).data;
+  const colour = (x, y) => (pixels[(y * 1600 + x) * 4] << 16) | (pixels[(y * 1600 + x) * 4 + 1] << 8) | pixels[(y * 1600 + x) * 4 + 2];
+  let mixed = 0;
+  const blocks = [];
+  for (let by = 0; by < 200; ++by) for (let bx = 0; bx < 320; ++bx) {
+    const first = colour(bx * 5, by * 6);
+    for (let y = 0; y < 6; ++y) for (let x = 0; x < 5; ++x) if (colour(bx * 5 + x, by * 6 + y) !== first) { ++mixed; y = 6; break; }
+    blocks.push(first);
+  }
+  return {mixed: mixed, blocks: blocks};
+})()`;
+
+// The mean brightness (0..255) of a few rows across the canvas, and whether it is shown at all.
+const kBrightness = `(() => {
+  const canvas = document.getElementById('picture');
+  if (!document.getElementById('screen').classList.contains('graphics')) return {graphics: false};
+  let sum = 0;
+  let count = 0;
+  for (let row = 1; row < 16; ++row) {
+    const line = canvas.getContext('2d').getImageData(0, Math.floor(canvas.height * row / 16), canvas.width, 1).data;
+    for (let i = 0; i < line.length; i += 4) sum += line[i] + line[i + 1] + line[i + 2];
+    count += line.length / 4 * 3;
+  }
+  return {graphics: true, brightness: sum / count, peak: demo3.audio.lastPeak};
+})()`;
+
+// The colours a palette dump (768 components of 0..63) shows on an 8-bit display.
+function paletteColours(file) {
+  const palette = fs.readFileSync(file);
+  const eight = (component) => Math.floor((component * 255 + 31) / 63);
+  const colours = new Set();
+  for (let i = 0; i < 768; i += 3) colours.add((eight(palette[i]) << 16) | (eight(palette[i + 1]) << 8) | eight(palette[i + 2]));
+  return colours;
+}
+
+// The capture's palette at the first frame of order position 1 for the seed.
+function nativePaletteAtPosition1(seed) {
+  const tracePath = path.join(outDir, `native-trace-${seed}.txt`);
+  capture(['--seed', String(seed), '--frames', '2000', '--trace', tracePath]);
+  const lines = fs.readFileSync(tracePath, 'utf8').split('\n');
+  const poll = lines.findIndex((line) => /^poll 1 /.test(line));
+  const frame = lines.slice(0, poll).filter((line) => line.startsWith('present ')).length + 1;
+  capture(['--seed', String(seed), '--frames', String(frame), '--dump-frame', String(frame), '--dump-dir', outDir]);
+  return paletteColours(path.join(outDir, `frame-${frame}.pal`));
+}
+
+async function startShow(browser, base, seed, width, height) {
+  const page = await browser.newPage(width, height);
   await page.goto(`${base}/index.html?seed=${seed}`);
   await page.waitFor("window.demo3 && demo3.phase === 'ready'", 60000, 'the page to load');
   await page.click('#start');
   await page.waitFor('demo3.startDelayMs !== null', 10000, 'the first picture');
+  return page;
+}
+
+// Polls the canvas from an ending until the show has ended; answers what each poll saw while the
+// picture was shown.
+async function watchEnding(page) {
+  const seen = [];
+  for (;;) {
+    const [sample, phase] = await Promise.all([page.evaluate(kBrightness), page.evaluate('demo3.phase')]);
+    if (sample.graphics) seen.push({...sample, time: Date.now()});
+    if (phase === 'ended' || phase === 'failed') return seen;
+    await new Promise((resolve) => setTimeout(resolve, 25));
+  }
+}
+
+// The exit path's two fades as the page showed them: the music falls away while the picture stays,
+// then the picture darkens to black in steps.
+function fadesSeen(seen) {
+  if (seen.length < 2) return {ok: false, detail: 'the picture was not seen after the key'};
+  const start = seen[0].time;
+  const end = seen[seen.length - 1].time;
+  const peakWithin = (from, to) => Math.max(0, ...seen.filter((s) => s.time >= from && s.time <= to).map((s) => s.peak));
+  const loud = peakWithin(start, start + 400);
+  const quiet = peakWithin(end - 400, end);
+  let tail = seen.length - 1;
+  while (tail > 0 && seen[tail - 1].brightness >= seen[tail].brightness) --tail;
+  const levels = new Set(seen.slice(tail).map((s) => s.brightness.toFixed(2))).size;
+  const from = seen[tail].brightness;
+  const to = seen[seen.length - 1].brightness;
+  // The polls may miss the fade's last, black steps.
+  return {ok: loud > 4 * quiet && levels >= 5 && to < from / 8,
+          detail: `music peak ${loud.toFixed(3)} then ${quiet.toFixed(3)}; picture darkening through ${levels} ` +
+                  `levels from ${from.toFixed(2)} to ${to.toFixed(2)}`};
+}
+
+function shutdownChecked(how, ended, native) {
+  check(`${how} ends the show with its shutdown lines`,
+        ended.status === 0 && JSON.stringify(ended.lines) === JSON.stringify(native),
+        `status ${ended.status}, last line "${ended.lines[ended.lines.length - 1]}"`);
+}
+
+async function realtimeShow(browser, base) {
+  const seed = 7;
+  const palette = nativePaletteAtPosition1(seed);
+  const page = await startShow(browser, base, seed, 1800, 1200);
   const delay = await page.evaluate('demo3.startDelayMs');
   check('the show starts after the click', true, `first picture ${delay.toFixed(0)} ms after it`);
 
-  // The plasma under the first title: a known scene once position 1 is playing.
+  // The plasma under the first title: a known scene once position 1 is playing, in the capture's palette.
   await page.waitFor('demo3.status && demo3.status.position >= 1', 30000, 'position 1');
   const first = await page.evaluate('demo3.status');
   await page.screenshot(path.join(outDir, 'plasma.png'));
+  const {mixed, blocks} = await page.evaluate(kBlocks);
+  const foreign = blocks.filter((colour) => !palette.has(colour)).length;
+  const shades = new Set(blocks).size;
+  check('the plasma scene: every pixel a crisp 5x6 block in a colour of the capture\'s palette',
+        mixed === 0 && foreign === 0 && shades > 40,
+        `${mixed} blocks of mixed colour, ${foreign} outside the palette, ${shades} colours`);
+
+  await page.send('Emulation.setDeviceMetricsOverride', {width: 1000, height: 600, deviceScaleFactor: 1, mobile: false});
+  await page.waitFor("document.getElementById('picture').width === 1000", 5000, 'the canvas to follow the page');
   const canvas = await page.evaluate(kCanvasSummary);
-  check('the picture is 4:3 between bars of palette entry 0',
+  check('resized, the picture is 4:3 between bars of palette entry 0',
         canvas.leftBar === canvas.border && canvas.rightBar === canvas.border && canvas.pictureColours > 40,
         JSON.stringify(canvas));
 
@@ -112,13 +214,27 @@ async function realtimeShow(browser, base) {
         `${JSON.stringify(first)} then ${JSON.stringify(later)}, audio ${JSON.stringify(audio)}`);
 
   await page.pressKey('x', 'KeyX');
-  await page.waitFor("['ended', 'failed'].includes(demo3.phase)", 30000, 'the show to end after the key');
-  const ended = await page.evaluate('({status: demo3.exitStatus, lines: demo3.lines})');
+  const fades = fadesSeen(await watchEnding(page));
+  check('after the key, the music and then the picture fade out', fades.ok, fades.detail);
   // The same start-up and shutdown lines as the desktop's when a key ends the show.
   const native = capture(['--seed', String(seed), '--frames', '10']).trimEnd().split('\n');
-  check('a key ends the show with its shutdown lines',
-        ended.status === 0 && JSON.stringify(ended.lines) === JSON.stringify(native),
-        `status ${ended.status}, last line "${ended.lines[ended.lines.length - 1]}"`);
+  shutdownChecked('a key', await page.evaluate('({status: demo3.exitStatus, lines: demo3.lines})'), native);
+}
+
+async function clickEndsShow(browser, base) {
+  const seed = 8;
+  const page = await startShow(browser, base, seed, 800, 600);
+  await page.click('#picture');
+  await page.waitFor("['ended', 'failed'].includes(demo3.phase)", 30000, 'the show to end after the click');
+  const native = capture(['--seed', String(seed), '--frames', '10']).trimEnd().split('\n');
+  shutdownChecked('a click', await page.evaluate('({status: demo3.exitStatus, lines: demo3.lines})'), native);
+}
+
+// What the page itself weighs, besides the show's module and pictures.
+function pageWeight() {
+  const own = fs.readdirSync(siteDir).filter((name) => !/\.(it|pcx)$/i.test(name));
+  const bytes = own.reduce((sum, name) => sum + fs.statSync(path.join(siteDir, name)).size, 0);
+  check('the page weighs under 1 MB besides the show\'s files', bytes < 1000000, `${bytes} bytes in ${own.join(', ')}`);
 }
 
 (async () => {
@@ -127,8 +243,10 @@ async function realtimeShow(browser, base) {
   const base = `http://127.0.0.1:${server.address().port}`;
   const browser = Browser.launch(kChromium);
   try {
+    pageWeight();
     await offlineTrace(browser, base);
     await realtimeShow(browser, base);
+    await clickEndsShow(browser, base);
   } catch (error) {
     check('the page test ran to its end', false, String(error));
   } finally {
