@@ -49,7 +49,7 @@ build_source_package libopenmpt libopenmpt0 "$web/sources" "$deps" build_libopen
 
 emcmake cmake -S "$source_dir/platform/web" -B "$web/obj" -DCMAKE_BUILD_TYPE=Release -DDEMO3_WEB_DEPS="$deps" \
   > "$web/configure.log" 2>&1 || { cat "$web/configure.log" >&2; exit 1; }
-cmake --build "$web/obj" -j"$jobs" > "$web/build.log" 2>&1 || {
+cmake --build "$web/obj" --target demo3 -j"$jobs" > "$web/build.log" 2>&1 || {
   grep -v "undefined symbol:" "$web/build.log" >&2
   exit 1
 }
