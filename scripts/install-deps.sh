@@ -5,12 +5,12 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config git
-  libopenmpt-dev libsdl2-dev libncurses-dev zlib1g-dev libcli11-dev libpng-dev
+  libopenmpt-dev libsdl2-dev libasound2-dev libncurses-dev zlib1g-dev libcli11-dev libpng-dev
   libavcodec-dev libavformat-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils openbox tmux imagemagick ffmpeg xmp libxmp-dev
   python3-numpy
-  desktop-file-utils appstream man-db
+  desktop-file-utils appstream man-db lintian
   # Wayland: the show under Weston.
   weston
   python3
@@ -18,6 +18,7 @@ packages=(
   emscripten nodejs dpkg-dev chromium console-setup-linux
   # The check that the core gives the same show on AArch64.
   g++-aarch64-linux-gnu qemu-user
+  valgrind clang-14 libclang-rt-14-dev
 )
 
 # The web build compiles the sound library from Debian's source package, which needs source entries

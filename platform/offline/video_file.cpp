@@ -157,7 +157,13 @@ bool VideoFile::open_audio(int sample_rate, int channels, std::string& error) {
   codec.time_base = {1, sample_rate};
   if (!lossless_) codec.bit_rate = 192000;
   av_channel_layout_default(&codec.ch_layout, channels);
-  if (!audio_.open(*muxer_, nullptr, error)) return false;
+  AVDictionary* options = nullptr;
+  // The default two-loop search takes twice the time for no difference that shows at 192 kbit/s; the
+  // sound's encoder shares its thread with the picture's.
+  if (!lossless_) av_dict_set(&options, "aac_coder", "fast", 0);
+  bool opened = audio_.open(*muxer_, &options, error);
+  av_dict_free(&options);
+  if (!opened) return false;
   sound_ = av_frame_alloc();
   if (sound_ == nullptr) return out_of_memory(error);
   sound_->format = codec.sample_fmt;

@@ -12,14 +12,14 @@ namespace {
 
 constexpr int kMaxFactor = 16;
 
-// Measured on the plasma, the hardest picture for H.264, at 1280x960: superfast costs half the
+// Measured on the plasma, the hardest picture for H.264, at 1280x960: superfast costs two thirds of the
 // processor time of veryfast for the same quality at a tenth more bits; ultrafast halves it again
 // for nearly twice the bits. See the README for the table.
 constexpr std::array kQualities{
     VideoQuality{"good", 18, "superfast"},
     VideoQuality{"small", 23, "superfast"},
     VideoQuality{"fine", 14, "superfast"},
-    VideoQuality{"draft", 18, "ultrafast"},
+    VideoQuality{"quick", 18, "ultrafast"},
 };
 
 bool read_number(const char*& at, const char* end, int& value) {

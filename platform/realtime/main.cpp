@@ -1,20 +1,10 @@
 // The show on a desktop: SDL window and audio, the terminal as its console, signals as keys.
-#include <SDL.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <new>
+#include <string>
 
-#include "demo/entry.h"
-#include "platform/common/cp437_console.h"
-#include "platform/common/data_directories.h"
-#include "platform/common/directory_files.h"
 #include "platform/common/standard_descriptors.h"
-#include "platform/common/termination_signals.h"
 #include "platform/realtime/command_line.h"
-#include "platform/realtime/realtime_sound_library.h"
-#include "platform/realtime/wall_clock.h"
-#include "platform/realtime/window_keyboard.h"
+#include "platform/realtime/realtime_show.h"
 
 int main(int argc, char** argv) {
   using namespace demo3;
@@ -32,31 +22,5 @@ int main(int argc, char** argv) {
     case CommandLineRequest::kShow:
       break;
   }
-  TerminalGuard terminal;
-  KeyLatch keys;
-  // First, before SDL starts any thread, so that every thread leaves the signals to the watcher.
-  TerminationSignals signals([&] { keys.set(); }, [&] { terminal.restore_now(); });
-  // Ctrl+C is a key press of the show, not SDL's quit request.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-
-  int status = 0;
-  try {
-    DisplayPreferences preferences;
-    SdlDisplay display(preferences, keys);
-    SearchPath directories = show_search_path();
-    RealtimeSoundLibrary sound(directories, display.pacer(), preferences, keys, terminal);
-    Cp437Console console(STDOUT_FILENO, locale_is_utf8());
-    WindowKeyboard keyboard(display, keys);
-    WallClock clock(display);
-    DirectoryFiles files(directories);
-    Platform platform{display, sound, console, keyboard, clock, files};
-    status = run_demo(platform, argc);
-    if (status != 0 && !files.failure().empty()) std::fprintf(stderr, "demo3: %s\n", files.failure().c_str());
-  } catch (const std::bad_alloc&) {
-    // The sound library, the window and the dialog's screen were closed on the way out.
-    std::fputs("demo3: out of memory\n", stderr);
-    status = 1;
-  }
-  SDL_Quit();
-  return status;
+  return run_realtime_show(argc);
 }

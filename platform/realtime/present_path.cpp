@@ -3,6 +3,7 @@
 #include "platform/realtime/present_path.h"
 
 #include <SDL_opengl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,15 @@ PresentPath present_path_from_environment() {
   if (name == "gpu") return PresentPath::gpu;
   std::fprintf(stderr, "DEMO3_PRESENT=%s is neither software nor gpu; choosing by the renderer\n", value);
   return PresentPath::automatic;
+}
+
+bool gpu_render_node_available() {
+  // The kernel numbers render nodes from 128, up to 64 of them.
+  for (int minor = 128; minor < 192; ++minor) {
+    std::string node = "/dev/dri/renderD" + std::to_string(minor);
+    if (access(node.c_str(), R_OK | W_OK) == 0) return true;
+  }
+  return false;
 }
 
 bool is_software_gl_renderer(std::string_view name) {

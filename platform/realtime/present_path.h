@@ -13,6 +13,10 @@ enum class PresentPath { automatic, software, gpu };
 // DEMO3_PRESENT=software or gpu forces a path; unset or anything else leaves it to the renderer.
 PresentPath present_path_from_environment();
 
+// Whether the machine has a GPU render node to open (/dev/dri/renderD*). Without one, any OpenGL is
+// software, and loading it only to find that out would cost tens of megabytes.
+bool gpu_render_node_available();
+
 // Whether the renderer draws on the processor: SDL's own software renderer, or OpenGL through a
 // rasteriser such as Mesa's llvmpipe or softpipe.
 bool renderer_draws_in_software(SDL_Renderer* renderer);

@@ -3,6 +3,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <cstdio>
+
 #include "platform/realtime/sdl_audio_output.h"
 #include "platform/realtime/sdl_window.h"
 #include "platform/realtime/silent_audio_output.h"
@@ -10,12 +13,17 @@
 
 namespace demo3 {
 
-bool RealtimeSoundLibrary::MIDASdetectSoundCard() {
+void RealtimeSoundLibrary::choose_detected_output() {
   if (default_audio_output_opens()) {
-    choose_output(std::make_unique<SdlAudioOutput>());
+    choose_output(std::make_unique<SdlAudioOutput>(std::string{}, recorder_));
   } else {
-    choose_output(std::make_unique<SilentAudioOutput>());
+    std::fputs("demo3: no sound output could be opened; the show plays silently\n", stderr);
+    choose_output(std::make_unique<SilentAudioOutput>(recorder_));
   }
+}
+
+bool RealtimeSoundLibrary::MIDASdetectSoundCard() {
+  choose_detected_output();
   return true;
 }
 
@@ -35,16 +43,23 @@ bool RealtimeSoundLibrary::MIDASconfig() {
   display_.full_screen = choice.full_screen;
   switch (choice.output) {
     case SoundSetupChoice::Output::default_device:
-      choose_output(std::make_unique<SdlAudioOutput>());
+      // As a plain start does: the default output when it opens, silence otherwise.
+      choose_detected_output();
       break;
     case SoundSetupChoice::Output::named_device:
-      choose_output(std::make_unique<SdlAudioOutput>(choice.device_name));
+      choose_output(std::make_unique<SdlAudioOutput>(choice.device_name, recorder_));
       break;
     case SoundSetupChoice::Output::none:
-      choose_output(std::make_unique<SilentAudioOutput>());
+      choose_output(std::make_unique<SilentAudioOutput>(recorder_));
       break;
   }
   return true;
+}
+
+bool RealtimeSoundLibrary::MIDASgetPlayStatus(int play_handle, PlayStatus& status) {
+  bool ok = ModuleSoundLibrary::MIDASgetPlayStatus(play_handle, status);
+  if (ok && recorder_ != nullptr) recorder_->status_polled(std::chrono::steady_clock::now(), status);
+  return ok;
 }
 
 std::uint32_t RealtimeSoundLibrary::MIDASgetDisplayRefreshRate() {

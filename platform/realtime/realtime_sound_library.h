@@ -9,6 +9,7 @@
 #include "platform/realtime/retrace_pacer.h"
 #include "platform/realtime/sdl_display.h"
 #include "platform/realtime/terminal_guard.h"
+#include "platform/realtime/timing_recorder.h"
 
 namespace demo3 {
 
@@ -22,19 +23,28 @@ class RealtimeSoundLibrary : public ModuleSoundLibrary {
         keys_(keys),
         terminal_(terminal) {}
 
-  // The default SDL output when it opens, otherwise the silent output; never fails.
+  // The default SDL output when it opens, otherwise the silent output with a line on standard error
+  // that says so; never fails. The dialog's "Default output" means the same.
   bool MIDASdetectSoundCard() override;
   bool MIDASconfig() override;
   std::uint32_t MIDASgetDisplayRefreshRate() override;
+  bool MIDASgetPlayStatus(int play_handle, PlayStatus& status) override;
+
+  // Every audio buffer of the output chosen from now on, and every change of the status, are
+  // recorded there.
+  void record_to(TimingRecorder* recorder) { recorder_ = recorder; }
 
  protected:
   void before_poll() override { pacer_.before_poll(); }
 
  private:
+  void choose_detected_output();
+
   RetracePacer& pacer_;
   DisplayPreferences& display_;
   const KeyLatch& keys_;
   TerminalGuard& terminal_;
+  TimingRecorder* recorder_ = nullptr;
 };
 
 }  // namespace demo3

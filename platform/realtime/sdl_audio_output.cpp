@@ -66,7 +66,12 @@ bool SdlAudioOutput::open(PlayerSettings& settings, std::string& error) {
     return false;
   }
   settings.sample_rate = obtained.freq;
+  sample_rate_ = obtained.freq;
   channels_ = obtained.channels;
+  if (recorder_ != nullptr) {
+    recorder_->note(std::string("audio-output sdl ") + SDL_GetCurrentAudioDriver() + " buffer " +
+                    std::to_string(obtained.samples) + " rate " + std::to_string(obtained.freq));
+  }
   // The buffer just handed over is heard after the one the device is playing now.
   playhead_.configure(obtained.freq, obtained.samples);
   return true;
@@ -121,6 +126,9 @@ void SDLCALL SdlAudioOutput::fill(void* self, Uint8* bytes, int length) {
     std::memset(bytes, 0, static_cast<std::size_t>(length));
   }
   output.playhead_.delivered(static_cast<std::int64_t>(frames), now);
+  if (output.recorder_ != nullptr) {
+    output.recorder_->audio_delivered(now, static_cast<std::int64_t>(frames), output.sample_rate_);
+  }
 }
 
 }  // namespace demo3

@@ -9,6 +9,7 @@
 
 #include "platform/common/audio_output.h"
 #include "platform/realtime/playhead_clock.h"
+#include "platform/realtime/timing_recorder.h"
 
 namespace demo3 {
 
@@ -19,8 +20,10 @@ bool default_audio_output_opens();
 
 class SdlAudioOutput : public AudioOutput {
  public:
-  // An empty name stands for the system's default output.
-  explicit SdlAudioOutput(std::string device_name = {}) : device_name_(std::move(device_name)) {}
+  // An empty name stands for the system's default output; a recorder, when given, hears of every
+  // buffer handed to the device.
+  explicit SdlAudioOutput(std::string device_name = {}, TimingRecorder* recorder = nullptr)
+      : device_name_(std::move(device_name)), recorder_(recorder) {}
   SdlAudioOutput(const SdlAudioOutput&) = delete;
   SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
   ~SdlAudioOutput() override { close(); }
@@ -42,6 +45,8 @@ class SdlAudioOutput : public AudioOutput {
   int channels_ = 2;
   MusicStream* stream_ = nullptr;  // guarded by SDL's device lock
   PlayheadClock playhead_;
+  TimingRecorder* recorder_;
+  int sample_rate_ = 48000;
 };
 
 }  // namespace demo3

@@ -22,6 +22,9 @@ bool SdlDisplay::set_mode(int mode) {
     return true;
   }
   if (!window_.open(preferences_.full_screen, error_)) return false;
+  if (recorder_ != nullptr) {
+    recorder_->note(window_.path() == PresentPath::software ? "present-path software" : "present-path gpu");
+  }
   // Entering the mode clears video memory.
   frame_.fill(0);
   show();
@@ -45,10 +48,12 @@ void SdlDisplay::present(const Frame& frame) {
 }
 
 void SdlDisplay::show() {
+  SteadyTime begin = clock_.now();
   std::int64_t tick = pacer_.current_tick();
   window_.draw(frame_, palette_);
   palette_waiting_ = false;
   pacer_.shown(tick);
+  if (recorder_ != nullptr) recorder_->presented(begin, clock_.now());
 }
 
 void SdlDisplay::pump_events() {

@@ -8,6 +8,7 @@
 #include "platform/realtime/key_latch.h"
 #include "platform/realtime/retrace_pacer.h"
 #include "platform/realtime/sdl_window.h"
+#include "platform/realtime/timing_recorder.h"
 
 namespace demo3 {
 
@@ -35,6 +36,8 @@ class SdlDisplay : public DisplayDevice {
   RetracePacer& pacer() { return pacer_; }
   // Who scales the picture into the open window.
   PresentPath present_path() const { return window_.path(); }
+  // From now on, every picture that reaches the window is recorded there.
+  void record_to(TimingRecorder* recorder) { recorder_ = recorder; }
 
  private:
   class PumpingClock : public PaceClock {
@@ -58,6 +61,7 @@ class SdlDisplay : public DisplayDevice {
   Palette palette_{};
   bool palette_waiting_ = false;
   std::string error_;
+  TimingRecorder* recorder_ = nullptr;
 };
 
 }  // namespace demo3

@@ -66,16 +66,21 @@ bool SdlWindow::choose_path(std::string& error) {
   // decides this once, at the first surface any renderer asks for.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   PresentPath wanted = present_path_from_environment();
-  if (wanted == PresentPath::software) {
+  bool software_first = wanted == PresentPath::software ||
+                        (wanted == PresentPath::automatic && !gpu_render_node_available());
+  if (software_first) {
     path_ = PresentPath::software;
-    return surface_.open(window_.get(), error);
+    if (surface_.open(window_.get(), error)) return true;
+    if (wanted == PresentPath::software) return false;
   }
-  if (!textures_.open(window_.get(), error)) return false;
   path_ = PresentPath::gpu;
-  if (wanted == PresentPath::gpu || !renderer_draws_in_software(textures_.renderer())) return true;
+  if (!textures_.open(window_.get(), error)) return false;
+  if (wanted == PresentPath::gpu || software_first || !renderer_draws_in_software(textures_.renderer())) {
+    return true;
+  }
+  // A software renderer: our own scaling instead, where the window has a surface of its own.
   textures_.close();
-  std::string surface_error;
-  if (surface_.open(window_.get(), surface_error)) {
+  if (surface_.open(window_.get(), error)) {
     path_ = PresentPath::software;
     return true;
   }

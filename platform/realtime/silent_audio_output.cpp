@@ -19,6 +19,7 @@ bool SilentAudioOutput::open(PlayerSettings& settings, std::string&) {
   scratch_.assign(static_cast<std::size_t>(kBufferFrames * settings.channels), 0);
   // Nothing waits in a device queue: a buffer is "heard" as it is rendered.
   playhead_.configure(sample_rate_, 0);
+  if (recorder_ != nullptr) recorder_->note("audio-output silent rate " + std::to_string(sample_rate_));
   return true;
 }
 
@@ -55,6 +56,7 @@ void SilentAudioOutput::run() {
     // Rendered before it counts as heard, so that the play status never runs ahead of the song.
     if (stream_ != nullptr) stream_->render(scratch_.data(), static_cast<std::size_t>(kBufferFrames));
     playhead_.delivered(kBufferFrames, due);
+    if (recorder_ != nullptr) recorder_->audio_delivered(due, kBufferFrames, sample_rate_);
   }
 }
 

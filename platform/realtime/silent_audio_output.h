@@ -9,12 +9,14 @@
 
 #include "platform/common/audio_output.h"
 #include "platform/realtime/playhead_clock.h"
+#include "platform/realtime/timing_recorder.h"
 
 namespace demo3 {
 
 class SilentAudioOutput : public AudioOutput {
  public:
-  SilentAudioOutput() = default;
+  // A recorder, when given, hears of every buffer rendered.
+  explicit SilentAudioOutput(TimingRecorder* recorder = nullptr) : recorder_(recorder) {}
   SilentAudioOutput(const SilentAudioOutput&) = delete;
   SilentAudioOutput& operator=(const SilentAudioOutput&) = delete;
   ~SilentAudioOutput() override { close(); }
@@ -37,6 +39,7 @@ class SilentAudioOutput : public AudioOutput {
   MusicStream* stream_ = nullptr;
   std::thread thread_;
   PlayheadClock playhead_;
+  TimingRecorder* recorder_;
 };
 
 }  // namespace demo3

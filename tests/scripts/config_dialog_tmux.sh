@@ -127,6 +127,18 @@ kill -TERM "$pid"
 [ "$(wait_for_status)" = "143" ] || fail "the second signal gave status $(cat "$work/status")"
 expect_terminal_given_back
 
+# Enter on the preselected "Default output" detects, as a plain start does: where the default
+# cannot be opened the show plays silently (here up to the missing desktop) instead of failing.
+run_in_pane "$run_dir" -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work" SDL_AUDIODRIVER=alsa \
+  AUDIODEV=demo3-no-such-device
+wait_for_pane "Esc: leave"
+tmux_ send-keys Enter
+[ "$(wait_for_status)" = "1" ] || fail "the missing desktop gave status $(cat "$work/status")"
+pane_text | grep -q '^Cannot open the 320x200 display' || fail "no display line: $(pane_text)"
+pane_text | grep -q 'MIDAS error' && fail "the default output failed: $(pane_text)"
+[ "$(cat "$work/stderr")" = "demo3: no sound output could be opened; the show plays silently" ] \
+  || fail "standard error: $(cat "$work/stderr")"
+
 # No terminal: the dialog cannot run, and the sound error line says why.
 status=0
 (cd "$run_dir" && ./demo3 x </dev/null >"$work/stdout" 2>/dev/null) || status=$?
