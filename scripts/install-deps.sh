@@ -9,6 +9,8 @@ packages=(
   libavcodec-dev libavformat-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils openbox tmux imagemagick ffmpeg xmp libxmp-dev
+  # A sound server with a null sink: sound and picture measured together, outputs that vanish.
+  pulseaudio pulseaudio-utils
   python3-numpy
   desktop-file-utils appstream man-db lintian
   # Wayland: the show under Weston.

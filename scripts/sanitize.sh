@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize and runs the
-# whole test suite there, the full-show capture included; any finding fails the run.
+# Builds everything but the benchmarks with AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-sanitize and runs the whole test suite there, the full-show capture included; any finding fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${JOBS:-$(nproc)}"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEMO3_WERROR=ON -DDEMO3_SANITIZE=ON
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEMO3_WERROR=ON -DDEMO3_SANITIZE=ON -DDEMO3_BENCH=OFF
 cmake --build build-sanitize -j "$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
