@@ -14,6 +14,7 @@
     lines: [],
     status: null,  // the last play status the show polled: position, pattern, row
     audio: {buffers: 0, audibleBuffers: 0, peak: 0, lastPeak: 0},  // peaks of all buffers and of the last
+    pictures: 0,  // pictures drawn on the canvas: frames, palette changes, redraws after a resize
     startDelayMs: null,  // from the click to the first picture on the canvas
     border: null,  // the colour drawn around the picture: palette entry 0
     exitStatus: null,
@@ -190,6 +191,7 @@
       context2d.imageSmoothingEnabled = true;
       context2d.imageSmoothingQuality = 'high';
       context2d.drawImage(upscaleCanvas, picture.x, picture.y, picture.width, picture.height);
+      state.pictures += 1;
       if (state.startDelayMs === null && clickTime !== null) state.startDelayMs = performance.now() - clickTime;
     },
     status(position, pattern, row) {

@@ -156,8 +156,9 @@ async function watchEnding(page) {
 }
 
 // The exit path's two fades as the page showed them: the music falls away while the picture stays,
-// then the picture darkens to black in steps.
-function fadesSeen(seen) {
+// then the picture darkens to black in steps, each of the 63 drawn in a retrace of its own (with the
+// frame the key came during, 64 pictures).
+function fadesSeen(seen, drawn) {
   if (seen.length < 2) return {ok: false, detail: 'the picture was not seen after the key'};
   const start = seen[0].time;
   const end = seen[seen.length - 1].time;
@@ -170,9 +171,9 @@ function fadesSeen(seen) {
   const from = seen[tail].brightness;
   const to = seen[seen.length - 1].brightness;
   // The polls may miss the fade's last, black steps.
-  return {ok: loud > 4 * quiet && levels >= 5 && to < from / 8,
+  return {ok: loud > 4 * quiet && levels >= 5 && to < from / 8 && drawn >= 64,
           detail: `music peak ${loud.toFixed(3)} then ${quiet.toFixed(3)}; picture darkening through ${levels} ` +
-                  `levels from ${from.toFixed(2)} to ${to.toFixed(2)}`};
+                  `levels from ${from.toFixed(2)} to ${to.toFixed(2)}, ${drawn} pictures drawn`};
 }
 
 function shutdownChecked(how, ended, native) {
@@ -213,8 +214,10 @@ async function realtimeShow(browser, base) {
   check('sound plays and the status advances', advanced && audio.audibleBuffers > 10 && audio.peak > 0.01,
         `${JSON.stringify(first)} then ${JSON.stringify(later)}, audio ${JSON.stringify(audio)}`);
 
+  const before = await page.evaluate('demo3.pictures');
   await page.pressKey('x', 'KeyX');
-  const fades = fadesSeen(await watchEnding(page));
+  const seen = await watchEnding(page);
+  const fades = fadesSeen(seen, await page.evaluate('demo3.pictures') - before);
   check('after the key, the music and then the picture fade out', fades.ok, fades.detail);
   // The same start-up and shutdown lines as the desktop's when a key ends the show.
   const native = capture(['--seed', String(seed), '--frames', '10']).trimEnd().split('\n');
