@@ -13,7 +13,8 @@
     phase: 'loading',  // loading, ready, playing, ended, captured, failed
     lines: [],
     status: null,  // the last play status the show polled: position, pattern, row
-    audio: {buffers: 0, audibleBuffers: 0, peak: 0, lastPeak: 0},  // peaks of all buffers and of the last
+    // The rate and channels played, and the peaks of all buffers and of the last.
+    audio: {sampleRate: null, channels: null, buffers: 0, audibleBuffers: 0, peak: 0, lastPeak: 0},
     pictures: 0,  // pictures drawn on the canvas: frames, palette changes, redraws after a resize
     startDelayMs: null,  // from the click to the first picture on the canvas
     border: null,  // the colour drawn around the picture: palette entry 0
@@ -124,6 +125,8 @@
     open(sampleRate, channels) {
       if (this.context === null) return 0;
       this.channels = channels;
+      state.audio.sampleRate = this.context.sampleRate;
+      state.audio.channels = channels;
       return this.context.sampleRate;
     },
     start(fill) {

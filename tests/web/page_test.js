@@ -13,7 +13,9 @@ const {Browser} = require('./devtools.js');
 const [siteDir, runDir, outDir] = process.argv.slice(2).map((argument) => path.resolve(argument));
 const kChromium = process.env.CHROMIUM || '/usr/bin/chromium';
 
-const kTypes = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm'};
+const kTypes = {
+  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+};
 
 // Serves the files of the site directory itself, nothing above or below it.
 function serve(directory) {
@@ -56,7 +58,8 @@ async function offlineTrace(browser, base) {
   const page = await browser.newPage(800, 600);
   const started = Date.now();
   await page.goto(`${base}/index.html?offline=1&seed=${seed}&wav=1`);
-  await page.waitFor("window.demo3 && ['captured', 'failed'].includes(demo3.phase)", 180000, 'the offline show');
+  await page.waitFor("window.demo3 && ['captured', 'failed'].includes(demo3.phase)", 180000,
+                    'the offline show');
   const pageTrace = await page.evaluate('demo3.trace') || '';
   const seconds = (Date.now() - started) / 1000;
   const pageWav = await page.evaluate('demo3.wavSha256');
@@ -69,7 +72,8 @@ async function offlineTrace(browser, base) {
   fs.writeFileSync(path.join(outDir, 'page-trace.txt'), pageTrace);
   const presents = (nativeTrace.match(/^present /gm) || []).length;
   check('offline trace equals the capture\'s over the whole show', pageTrace === nativeTrace,
-        pageTrace === nativeTrace ? `${presents} frames in ${seconds.toFixed(1)} s` : firstDifference(nativeTrace, pageTrace));
+        pageTrace === nativeTrace ? `${presents} frames in ${seconds.toFixed(1)} s`
+                                  : firstDifference(nativeTrace, pageTrace));
   check('the offline music equals the capture\'s, sample for sample', pageWav === nativeWav,
         `SHA-256 ${nativeWav} native, ${pageWav} page`);
 }
@@ -78,9 +82,12 @@ async function offlineTrace(browser, base) {
 const kCanvasSummary = `(() => {
   const canvas = document.getElementById('picture');
   const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-  const at = (x, y) => Array.from(pixels.subarray((y * canvas.width + x) * 4, (y * canvas.width + x) * 4 + 3)).join(',');
+  const at = (x, y) => Array.from(pixels.subarray((y * canvas.width + x) * 4, (y * canvas.width + x) * 4 + 3))
+                           .join(',');
   const colours = new Set();
-  for (let y = 0; y < canvas.height; y += 7) for (let x = 110; x < canvas.width - 110; x += 7) colours.add(at(x, y));
+  for (let y = 0; y < canvas.height; y += 7) {
+    for (let x = 110; x < canvas.width - 110; x += 7) colours.add(at(x, y));
+  }
   return {width: canvas.width, height: canvas.height, leftBar: at(50, 300), rightBar: at(950, 300),
           pictureColours: colours.size, border: demo3.border.join(',')};
 })()`;
@@ -89,13 +96,23 @@ const kCanvasSummary = `(() => {
 // how many blocks are not of one colour, and each block's colour as 0xRRGGBB.
 const kBlocks = `(() => {
   const pixels = document.getElementById('picture').getContext('2d').getImageData(100, 0, 1600, 1200).data;
-  const colour = (x, y) => (pixels[(y * 1600 + x) * 4] << 16) | (pixels[(y * 1600 + x) * 4 + 1] << 8) | pixels[(y * 1600 + x) * 4 + 2];
+  const colour = (x, y) => {
+    const at = (y * 1600 + x) * 4;
+    return (pixels[at] << 16) | (pixels[at + 1] << 8) | pixels[at + 2];
+  };
+  const uniform = (bx, by) => {
+    for (let y = 0; y < 6; ++y) {
+      for (let x = 0; x < 5; ++x) if (colour(bx * 5 + x, by * 6 + y) !== colour(bx * 5, by * 6)) return false;
+    }
+    return true;
+  };
   let mixed = 0;
   const blocks = [];
-  for (let by = 0; by < 200; ++by) for (let bx = 0; bx < 320; ++bx) {
-    const first = colour(bx * 5, by * 6);
-    for (let y = 0; y < 6; ++y) for (let x = 0; x < 5; ++x) if (colour(bx * 5 + x, by * 6 + y) !== first) { ++mixed; y = 6; break; }
-    blocks.push(first);
+  for (let by = 0; by < 200; ++by) {
+    for (let bx = 0; bx < 320; ++bx) {
+      if (!uniform(bx, by)) ++mixed;
+      blocks.push(colour(bx * 5, by * 6));
+    }
   }
   return {mixed: mixed, blocks: blocks};
 })()`;
@@ -107,7 +124,8 @@ const kBrightness = `(() => {
   let sum = 0;
   let count = 0;
   for (let row = 1; row < 16; ++row) {
-    const line = canvas.getContext('2d').getImageData(0, Math.floor(canvas.height * row / 16), canvas.width, 1).data;
+    const y = Math.floor(canvas.height * row / 16);
+    const line = canvas.getContext('2d').getImageData(0, y, canvas.width, 1).data;
     for (let i = 0; i < line.length; i += 4) sum += line[i] + line[i + 1] + line[i + 2];
     count += line.length / 4 * 3;
   }
@@ -119,7 +137,9 @@ function paletteColours(file) {
   const palette = fs.readFileSync(file);
   const eight = (component) => Math.floor((component * 255 + 31) / 63);
   const colours = new Set();
-  for (let i = 0; i < 768; i += 3) colours.add((eight(palette[i]) << 16) | (eight(palette[i + 1]) << 8) | eight(palette[i + 2]));
+  for (let i = 0; i < 768; i += 3) {
+    colours.add((eight(palette[i]) << 16) | (eight(palette[i + 1]) << 8) | eight(palette[i + 2]));
+  }
   return colours;
 }
 
@@ -130,14 +150,20 @@ function nativePaletteAtPosition1(seed) {
   const lines = fs.readFileSync(tracePath, 'utf8').split('\n');
   const poll = lines.findIndex((line) => /^poll 1 /.test(line));
   const frame = lines.slice(0, poll).filter((line) => line.startsWith('present ')).length + 1;
-  capture(['--seed', String(seed), '--frames', String(frame), '--dump-frame', String(frame), '--dump-dir', outDir]);
+  capture(['--seed', String(seed), '--frames', String(frame), '--dump-frame', String(frame),
+           '--dump-dir', outDir]);
   return paletteColours(path.join(outDir, `frame-${frame}.pal`));
 }
 
-async function startShow(browser, base, seed, width, height) {
+// Loads the page, makes the setup form's choices (field name to value) and presses its start button.
+async function startShow(browser, base, seed, width, height, choices = {}) {
   const page = await browser.newPage(width, height);
   await page.goto(`${base}/index.html?seed=${seed}`);
   await page.waitFor("window.demo3 && demo3.phase === 'ready'", 60000, 'the page to load');
+  await page.evaluate(`(() => {
+    const form = document.getElementById('setup');
+    for (const [name, value] of Object.entries(${JSON.stringify(choices)})) form.elements[name].value = value;
+  })()`);
   await page.click('#start');
   await page.waitFor('demo3.startDelayMs !== null', 10000, 'the first picture');
   return page;
@@ -162,7 +188,8 @@ function fadesSeen(seen, drawn) {
   if (seen.length < 2) return {ok: false, detail: 'the picture was not seen after the key'};
   const start = seen[0].time;
   const end = seen[seen.length - 1].time;
-  const peakWithin = (from, to) => Math.max(0, ...seen.filter((s) => s.time >= from && s.time <= to).map((s) => s.peak));
+  const peakWithin = (from, to) =>
+    Math.max(0, ...seen.filter((s) => s.time >= from && s.time <= to).map((s) => s.peak));
   const loud = peakWithin(start, start + 400);
   const quiet = peakWithin(end - 400, end);
   let tail = seen.length - 1;
@@ -172,8 +199,8 @@ function fadesSeen(seen, drawn) {
   const to = seen[seen.length - 1].brightness;
   // The polls may miss the fade's last, black steps.
   return {ok: loud > 4 * quiet && levels >= 5 && to < from / 8 && drawn >= 64,
-          detail: `music peak ${loud.toFixed(3)} then ${quiet.toFixed(3)}; picture darkening through ${levels} ` +
-                  `levels from ${from.toFixed(2)} to ${to.toFixed(2)}, ${drawn} pictures drawn`};
+          detail: `music peak ${loud.toFixed(3)} then ${quiet.toFixed(3)}; picture darkening through ` +
+                  `${levels} levels from ${from.toFixed(2)} to ${to.toFixed(2)}, ${drawn} pictures drawn`};
 }
 
 function shutdownChecked(how, ended, native) {
@@ -200,8 +227,10 @@ async function realtimeShow(browser, base) {
         mixed === 0 && foreign === 0 && shades > 40,
         `${mixed} blocks of mixed colour, ${foreign} outside the palette, ${shades} colours`);
 
-  await page.send('Emulation.setDeviceMetricsOverride', {width: 1000, height: 600, deviceScaleFactor: 1, mobile: false});
-  await page.waitFor("document.getElementById('picture').width === 1000", 5000, 'the canvas to follow the page');
+  await page.send('Emulation.setDeviceMetricsOverride',
+                  {width: 1000, height: 600, deviceScaleFactor: 1, mobile: false});
+  await page.waitFor("document.getElementById('picture').width === 1000", 5000,
+                     'the canvas to follow the page');
   const canvas = await page.evaluate(kCanvasSummary);
   check('resized, the picture is 4:3 between bars of palette entry 0',
         canvas.leftBar === canvas.border && canvas.rightBar === canvas.border && canvas.pictureColours > 40,
@@ -218,15 +247,21 @@ async function realtimeShow(browser, base) {
   await page.pressKey('x', 'KeyX');
   const seen = await watchEnding(page);
   const fades = fadesSeen(seen, await page.evaluate('demo3.pictures') - before);
+  await page.screenshot(path.join(outDir, 'shutdown.png'));
   check('after the key, the music and then the picture fade out', fades.ok, fades.detail);
   // The same start-up and shutdown lines as the desktop's when a key ends the show.
   const native = capture(['--seed', String(seed), '--frames', '10']).trimEnd().split('\n');
   shutdownChecked('a key', await page.evaluate('({status: demo3.exitStatus, lines: demo3.lines})'), native);
 }
 
+// Also the setup form's other choices: the music at 22050 Hz in mono, without interpolation.
 async function clickEndsShow(browser, base) {
   const seed = 8;
-  const page = await startShow(browser, base, seed, 800, 600);
+  const page = await startShow(browser, base, seed, 800, 600, {rate: '22050', channels: '1', quality: '1'});
+  await page.waitFor('demo3.audio.audibleBuffers > 0', 10000, 'the first sound');
+  const audio = await page.evaluate('demo3.audio');
+  check('the form\'s choices reach the sound', audio.sampleRate === 22050 && audio.channels === 1,
+        JSON.stringify(audio));
   await page.click('#picture');
   await page.waitFor("['ended', 'failed'].includes(demo3.phase)", 30000, 'the show to end after the click');
   const native = capture(['--seed', String(seed), '--frames', '10']).trimEnd().split('\n');
@@ -237,7 +272,8 @@ async function clickEndsShow(browser, base) {
 function pageWeight() {
   const own = fs.readdirSync(siteDir).filter((name) => !/\.(it|pcx)$/i.test(name));
   const bytes = own.reduce((sum, name) => sum + fs.statSync(path.join(siteDir, name)).size, 0);
-  check('the page weighs under 1 MB besides the show\'s files', bytes < 1000000, `${bytes} bytes in ${own.join(', ')}`);
+  check('the page weighs under 1 MB besides the show\'s files', bytes < 1000000,
+        `${bytes} bytes in ${own.join(', ')}`);
 }
 
 (async () => {
