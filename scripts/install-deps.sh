@@ -9,8 +9,10 @@ packages=(
   libavcodec-dev libavformat-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils openbox tmux imagemagick ffmpeg xmp libxmp-dev
+  # A sound server with a null sink: sound and picture measured together, outputs that vanish.
+  pulseaudio pulseaudio-utils
   python3-numpy
-  desktop-file-utils appstream man-db
+  desktop-file-utils appstream man-db lintian
   # Wayland: the show under Weston.
   weston
   python3
@@ -18,6 +20,7 @@ packages=(
   emscripten nodejs dpkg-dev chromium console-setup-linux
   # The check that the core gives the same show on AArch64.
   g++-aarch64-linux-gnu qemu-user
+  valgrind clang-14 libclang-rt-14-dev
 )
 
 # The web build compiles the sound library from Debian's source package, which needs source entries

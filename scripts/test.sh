@@ -12,3 +12,7 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 JOBS="$jobs" ./scripts/check-aarch64.sh build
 # The show as a web page, in a headless browser.
 JOBS="$jobs" ./scripts/test-web.sh build
+# The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer, in a build of its own,
+# and a short capture under valgrind.
+JOBS="$jobs" ./scripts/sanitize.sh
+./scripts/memcheck.sh

@@ -1,5 +1,7 @@
 #include "platform/common/data_directories.h"
 
+#include <sys/auxv.h>
+
 #include <cstdlib>
 #include <system_error>
 
@@ -14,11 +16,27 @@ std::optional<std::filesystem::path> user_data_directory(const char* xdg_data_ho
   return std::nullopt;
 }
 
-std::optional<std::filesystem::path> installed_data_directory() {
+namespace {
+
+std::optional<std::filesystem::path> program_path() {
   std::error_code error;
   auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) return program;
+  // Without /proc (a chroot, some sandboxes): the name the program was started by, which the
+  // kernel keeps for it; relative names are from the directory it started in, still the current one.
+  const auto* started_as = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+  if (started_as == nullptr) return std::nullopt;
+  program = std::filesystem::weakly_canonical(std::filesystem::absolute(started_as, error), error);
   if (error) return std::nullopt;
-  return (program.parent_path() / kInstalledDataFromPrograms).lexically_normal();
+  return program;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> installed_data_directory() {
+  auto program = program_path();
+  if (!program) return std::nullopt;
+  return (program->parent_path() / kInstalledDataFromPrograms).lexically_normal();
 }
 
 SearchPath data_directories() {

@@ -1,3 +1,4 @@
+// Descriptors 0 to 2 put on /dev/null at start-up when they are closed.
 #include "platform/common/standard_descriptors.h"
 
 #include <fcntl.h>

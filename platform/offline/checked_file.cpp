@@ -1,3 +1,5 @@
+// The capture's checked writes: the first failure of a write, seek, flush or close is kept with its
+// errno, so that the file can be named with the reason once it is closed.
 #include "platform/offline/checked_file.h"
 
 #include <cerrno>

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -19,12 +20,17 @@ class OrderedWorker {
   OrderedWorker& operator=(const OrderedWorker&) = delete;
   ~OrderedWorker();  // runs what is queued, then stops
 
+  // A job that threw (out of memory) drops the jobs after it; its exception comes out of the next
+  // submit() or wait_idle() on the caller's thread, where it can be reported.
   void submit(std::function<void()> job);
   // Returns once every job given so far has run.
   void wait_idle();
+  // The same without the exception, for a destructor.
+  void drain() noexcept;
 
  private:
   void run();
+  void rethrow_failure(std::unique_lock<std::mutex>& lock);
 
   std::size_t capacity_;
   std::mutex mutex_;
@@ -32,6 +38,7 @@ class OrderedWorker {
   std::deque<std::function<void()>> jobs_;
   bool running_job_ = false;
   bool stopping_ = false;
+  std::exception_ptr failure_;
   std::thread thread_;  // last, so that it starts once the rest is set up
 };
 

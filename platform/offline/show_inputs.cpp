@@ -1,3 +1,5 @@
+// Whether an output of the capture would overwrite one of the show's files, found as the show finds
+// them (ignoring letter case, through links), or would be written twice.
 #include "platform/offline/show_inputs.h"
 
 #include "platform/common/directory_files.h"

@@ -35,7 +35,7 @@ VideoFile::VideoFile()
       encoder_thread_(kQueuedJobs) {}
 
 VideoFile::~VideoFile() {
-  encoder_thread_.wait_idle();  // its jobs use what is freed here
+  encoder_thread_.drain();  // its jobs use what is freed here
   av_frame_free(&picture_);
   av_frame_free(&sound_);
   if (muxer_ != nullptr) avio_closep(&muxer_->pb);

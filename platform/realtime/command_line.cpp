@@ -22,9 +22,9 @@ std::string help_text() {
   return "Usage: demo3 [--help | --version | ANYTHING]\n"
          "\n"
          "Plays the show in a window with sound: a tracker module and, in step with it, 320x200\n"
-         "256-colour effects. The show ends by itself at the end of the music; any key, the window's\n"
-         "close button or Ctrl+C ends it earlier. Alt+Enter or F11 switches between window and full\n"
-         "screen.\n"
+         "256-colour effects. Alt+Enter or F11 switches between window and full screen. The show\n"
+         "ends by itself at the end of the music; any other key, the window's close button or Ctrl+C\n"
+         "ends it earlier.\n"
          "\n"
          "  (no argument)  detect the default sound output and start\n"
          "  --help         print this help and exit\n"
@@ -37,7 +37,7 @@ std::string help_text() {
          "TEDDY1.PCX, TEDDY2.PCX and TEDDY3.PCX, each looked up without regard to letter case first\n"
          "in the current directory (a file of your own there is used instead of the show's), then\n"
          "in the user's data directory ($XDG_DATA_HOME/demo3, by default ~/.local/share/demo3), then\n"
-         "in the installed one:\n" +
+         "in the installed one. After the current directory, here, these are:\n" +
          directories + "\n" + "demo3-capture renders the same show offline; see demo3-capture --help.\n";
 }
 

@@ -28,13 +28,16 @@ void PlayheadClock::delivered(std::int64_t frames, SteadyTime when) {
   any_delivered_ = true;
 }
 
+SteadyTime poll_answer_time(RetracePacer* pictures) {
+  return pictures != nullptr ? pictures->next_frame_midpoint() : std::chrono::steady_clock::now();
+}
+
 std::int64_t PlayheadClock::frame_at(SteadyTime when) {
   std::lock_guard lock(mutex_);
   if (!any_delivered_) return last_answer_;
   auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(when - newest_at_).count();
   std::int64_t estimate = frames_before_newest_ - latency_frames_ + since * sample_rate_ / 1'000'000'000;
-  std::int64_t covered = frames_total_ - latency_frames_;
-  last_answer_ = std::max(last_answer_, std::min(estimate, covered));
+  last_answer_ = std::max(last_answer_, std::min(estimate, frames_total_));
   return last_answer_;
 }
 

@@ -18,8 +18,9 @@ class PlayheadClock {
   void restart();
   // The output took `frames` more frames at `when`; called as each buffer is handed over.
   void delivered(std::int64_t frames, SteadyTime when);
-  // Thread-safe. Never below an earlier answer since the restart, never negative, never past what
-  // the frames handed over can cover.
+  // Thread-safe. `when` may lie a little ahead, as long as the frames to be heard then were handed
+  // over. Never below an earlier answer since the restart, never negative, never past the frames
+  // handed over.
   std::int64_t frame_at(SteadyTime when);
 
  private:
@@ -32,5 +33,9 @@ class PlayheadClock {
   bool any_delivered_ = false;
   std::int64_t last_answer_ = 0;
 };
+
+// The time a status poll answers for: with a picture, the middle of the next frame's time on screen
+// (the frame that poll is drawn into), otherwise now.
+SteadyTime poll_answer_time(RetracePacer* pictures);
 
 }  // namespace demo3

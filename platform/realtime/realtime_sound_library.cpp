@@ -15,10 +15,10 @@ namespace demo3 {
 
 void RealtimeSoundLibrary::choose_detected_output() {
   if (default_audio_output_opens()) {
-    choose_output(std::make_unique<SdlAudioOutput>(std::string{}, recorder_));
+    choose_output(std::make_unique<SdlAudioOutput>(std::string{}, &pacer_, recorder_));
   } else {
     std::fputs("demo3: no sound output could be opened; the show plays silently\n", stderr);
-    choose_output(std::make_unique<SilentAudioOutput>(recorder_));
+    choose_output(std::make_unique<SilentAudioOutput>(&pacer_, recorder_));
   }
 }
 
@@ -47,10 +47,10 @@ bool RealtimeSoundLibrary::MIDASconfig() {
       choose_detected_output();
       break;
     case SoundSetupChoice::Output::named_device:
-      choose_output(std::make_unique<SdlAudioOutput>(choice.device_name, recorder_));
+      choose_output(std::make_unique<SdlAudioOutput>(choice.device_name, &pacer_, recorder_));
       break;
     case SoundSetupChoice::Output::none:
-      choose_output(std::make_unique<SilentAudioOutput>(recorder_));
+      choose_output(std::make_unique<SilentAudioOutput>(&pacer_, recorder_));
       break;
   }
   return true;

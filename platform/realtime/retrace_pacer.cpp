@@ -19,8 +19,10 @@ PaceClock& steady_pace_clock() {
 
 RetracePacer::RetracePacer(PaceClock& clock) : clock_(clock), origin_(clock.now()) {}
 
-std::int64_t RetracePacer::current_tick() {
-  auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(clock_.now() - origin_).count();
+std::int64_t RetracePacer::current_tick() { return tick_at(clock_.now()); }
+
+std::int64_t RetracePacer::tick_at(SteadyTime when) const {
+  auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(when - origin_).count();
   return elapsed < 0 ? 0 : retrace_tick_at_ns(elapsed);
 }
 
@@ -40,6 +42,13 @@ void RetracePacer::shown(std::int64_t tick) {
 }
 
 bool RetracePacer::tick_is_free() { return last_shown_tick_ != current_tick(); }
+
+SteadyTime RetracePacer::next_frame_midpoint() {
+  SteadyTime now = clock_.now();
+  std::int64_t tick = tick_at(now);
+  SteadyTime shown = last_shown_tick_ == tick ? tick_start(++tick) : now;
+  return shown + (tick_start(tick + 1) - shown) / 2;
+}
 
 void RetracePacer::before_poll() {
   if (!shown_since_poll_) wait_retrace();

@@ -37,11 +37,17 @@ class RetracePacer {
   void shown(std::int64_t tick);
   // Whether nothing was shown yet in the current tick.
   bool tick_is_free();
+  // The middle of the time a frame drawn from now on will be on screen: from when it is shown (at
+  // once while nothing was shown in this tick, otherwise at the next tick's start) to the start of
+  // the tick after. The music heard then is what that frame should show.
+  SteadyTime next_frame_midpoint();
   // Call before every status poll: a pass of the show's loop that showed nothing sleeps one tick, so
   // positions that only wait cost almost no processor time.
   void before_poll();
 
  private:
+  std::int64_t tick_at(SteadyTime when) const;
+
   PaceClock& clock_;
   SteadyTime origin_;
   std::int64_t last_shown_tick_ = -1;

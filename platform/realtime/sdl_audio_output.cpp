@@ -68,12 +68,14 @@ bool SdlAudioOutput::open(PlayerSettings& settings, std::string& error) {
   settings.sample_rate = obtained.freq;
   sample_rate_ = obtained.freq;
   channels_ = obtained.channels;
+  // The buffer just handed over is heard after the one the device is playing now. SDL 2 tells no
+  // driver's own latency.
+  playhead_.configure(obtained.freq, obtained.samples);
   if (recorder_ != nullptr) {
     recorder_->note(std::string("audio-output sdl ") + SDL_GetCurrentAudioDriver() + " buffer " +
-                    std::to_string(obtained.samples) + " rate " + std::to_string(obtained.freq));
+                    std::to_string(obtained.samples) + " latency " + std::to_string(obtained.samples) +
+                    " rate " + std::to_string(obtained.freq));
   }
-  // The buffer just handed over is heard after the one the device is playing now.
-  playhead_.configure(obtained.freq, obtained.samples);
   return true;
 }
 
@@ -98,7 +100,7 @@ void SdlAudioOutput::attach(MusicStream* stream) {
   SDL_UnlockAudioDevice(device_);
 }
 
-std::int64_t SdlAudioOutput::frame_now() { return playhead_.frame_at(std::chrono::steady_clock::now()); }
+std::int64_t SdlAudioOutput::frame_now() { return playhead_.frame_at(poll_answer_time(pictures_)); }
 
 void SdlAudioOutput::stop() {
   if (device_ != 0) SDL_PauseAudioDevice(device_, 1);
@@ -120,14 +122,18 @@ void SDLCALL SdlAudioOutput::fill(void* self, Uint8* bytes, int length) {
   auto now = std::chrono::steady_clock::now();
   std::size_t frame_bytes = sizeof(std::int16_t) * static_cast<std::size_t>(output.channels_);
   std::size_t frames = static_cast<std::size_t>(length) / frame_bytes;
+  auto* samples = reinterpret_cast<std::int16_t*>(bytes);
+  std::int64_t first_frame = 0;
   if (output.stream_ != nullptr) {
-    output.stream_->render(reinterpret_cast<std::int16_t*>(bytes), frames);
+    first_frame = output.stream_->rendered_frames();
+    output.stream_->render(samples, frames);
   } else {
     std::memset(bytes, 0, static_cast<std::size_t>(length));
   }
   output.playhead_.delivered(static_cast<std::int64_t>(frames), now);
   if (output.recorder_ != nullptr) {
-    output.recorder_->audio_delivered(now, static_cast<std::int64_t>(frames), output.sample_rate_);
+    output.recorder_->audio_delivered({now, static_cast<std::int64_t>(frames), output.sample_rate_, output.channels_,
+                                       samples, output.stream_, first_frame});
   }
 }
 

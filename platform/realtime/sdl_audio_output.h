@@ -20,10 +20,12 @@ bool default_audio_output_opens();
 
 class SdlAudioOutput : public AudioOutput {
  public:
-  // An empty name stands for the system's default output; a recorder, when given, hears of every
-  // buffer handed to the device.
-  explicit SdlAudioOutput(std::string device_name = {}, TimingRecorder* recorder = nullptr)
-      : device_name_(std::move(device_name)), recorder_(recorder) {}
+  // An empty name stands for the system's default output. With the pacer of the pictures, the frame
+  // heard is told for when the next frame will be on screen (see poll_answer_time), and frame_now is
+  // called on the pacer's thread. A recorder, when given, hears of every buffer handed to the device.
+  explicit SdlAudioOutput(std::string device_name = {}, RetracePacer* pictures = nullptr,
+                          TimingRecorder* recorder = nullptr)
+      : device_name_(std::move(device_name)), pictures_(pictures), recorder_(recorder) {}
   SdlAudioOutput(const SdlAudioOutput&) = delete;
   SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
   ~SdlAudioOutput() override { close(); }
@@ -45,6 +47,7 @@ class SdlAudioOutput : public AudioOutput {
   int channels_ = 2;
   MusicStream* stream_ = nullptr;  // guarded by SDL's device lock
   PlayheadClock playhead_;
+  RetracePacer* pictures_;
   TimingRecorder* recorder_;
   int sample_rate_ = 48000;
 };

@@ -10,6 +10,9 @@ namespace demo3 {
 namespace {
 
 constexpr std::int64_t kBufferFrames = 512;
+// A buffer counts as heard this long after it is rendered, so that a poll can look ahead to when its
+// frame will be on screen (up to a tick and a half, 21 ms) within what is rendered.
+constexpr std::int64_t kLeadFrames = 4 * kBufferFrames;
 
 }  // namespace
 
@@ -17,9 +20,11 @@ bool SilentAudioOutput::open(PlayerSettings& settings, std::string&) {
   stop();
   sample_rate_ = settings.sample_rate;
   scratch_.assign(static_cast<std::size_t>(kBufferFrames * settings.channels), 0);
-  // Nothing waits in a device queue: a buffer is "heard" as it is rendered.
-  playhead_.configure(sample_rate_, 0);
-  if (recorder_ != nullptr) recorder_->note("audio-output silent rate " + std::to_string(sample_rate_));
+  playhead_.configure(sample_rate_, kLeadFrames);
+  if (recorder_ != nullptr) {
+    recorder_->note("audio-output silent latency " + std::to_string(kLeadFrames) + " rate " +
+                    std::to_string(sample_rate_));
+  }
   return true;
 }
 
@@ -36,7 +41,7 @@ void SilentAudioOutput::attach(MusicStream* stream) {
   playhead_.restart();
 }
 
-std::int64_t SilentAudioOutput::frame_now() { return playhead_.frame_at(std::chrono::steady_clock::now()); }
+std::int64_t SilentAudioOutput::frame_now() { return playhead_.frame_at(poll_answer_time(pictures_)); }
 
 void SilentAudioOutput::stop() {
   {
@@ -54,9 +59,16 @@ void SilentAudioOutput::run() {
     auto due = begin + std::chrono::nanoseconds(buffers * kBufferFrames * 1'000'000'000 / sample_rate_);
     if (wake_.wait_until(lock, due, [this] { return stopping_; })) return;
     // Rendered before it counts as heard, so that the play status never runs ahead of the song.
-    if (stream_ != nullptr) stream_->render(scratch_.data(), static_cast<std::size_t>(kBufferFrames));
+    std::int64_t first_frame = 0;
+    if (stream_ != nullptr) {
+      first_frame = stream_->rendered_frames();
+      stream_->render(scratch_.data(), static_cast<std::size_t>(kBufferFrames));
+    }
     playhead_.delivered(kBufferFrames, due);
-    if (recorder_ != nullptr) recorder_->audio_delivered(due, kBufferFrames, sample_rate_);
+    if (recorder_ != nullptr) {
+      auto channels = static_cast<int>(scratch_.size() / kBufferFrames);
+      recorder_->audio_delivered({due, kBufferFrames, sample_rate_, channels, scratch_.data(), stream_, first_frame});
+    }
   }
 }
 

@@ -15,8 +15,11 @@ namespace demo3 {
 
 class SilentAudioOutput : public AudioOutput {
  public:
-  // A recorder, when given, hears of every buffer rendered.
-  explicit SilentAudioOutput(TimingRecorder* recorder = nullptr) : recorder_(recorder) {}
+  // With the pacer of the pictures, the frame heard is told for when the next frame will be on screen
+  // (see poll_answer_time), and frame_now is called on the pacer's thread. A recorder, when given,
+  // hears of every buffer rendered.
+  explicit SilentAudioOutput(RetracePacer* pictures = nullptr, TimingRecorder* recorder = nullptr)
+      : pictures_(pictures), recorder_(recorder) {}
   SilentAudioOutput(const SilentAudioOutput&) = delete;
   SilentAudioOutput& operator=(const SilentAudioOutput&) = delete;
   ~SilentAudioOutput() override { close(); }
@@ -39,6 +42,7 @@ class SilentAudioOutput : public AudioOutput {
   MusicStream* stream_ = nullptr;
   std::thread thread_;
   PlayheadClock playhead_;
+  RetracePacer* pictures_;
   TimingRecorder* recorder_;
 };
 

@@ -124,6 +124,9 @@ TEST(BitmapCut, CutsTheFourBitmapsFromColumnOneOfTheSheet) {
 }
 
 TEST(BitmapCut, BuffersThatCannotBeHadEndTheShow) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer ends the program at an allocation it cannot make instead of throwing";
+#endif
   const Frame sheet{};
   Bitmap bitmap;
   const auto end = testing::end_of(

@@ -48,12 +48,21 @@ TEST_F(PlayheadAt48k, MovesWithTheWallClockBetweenBuffers) {
 
 TEST_F(PlayheadAt48k, NeverGoesBackNorPastWhatWasDelivered) {
   for (int buffer = 0; buffer < 4; ++buffer) clock.delivered(1024, at_ms(buffer * 1024 / 48.0));
-  // The device stalled: the estimate stops at the end of what it was given, minus the latency.
-  EXPECT_EQ(clock.frame_at(at_ms(500)), 4 * 1024 - 1024);
-  // A poll whose time was read just before the next hand-over was stamped holds its answer.
+  // The device stalled: the estimate stops at the end of what it was given.
+  EXPECT_EQ(clock.frame_at(at_ms(500)), 4 * 1024);
+  // Once buffers come again, the answer holds until the estimate has caught up with it.
   clock.delivered(1024, at_ms(600));
-  EXPECT_EQ(clock.frame_at(at_ms(590)), 4 * 1024 - 1024);
-  EXPECT_EQ(clock.frame_at(at_ms(610)), 4 * 1024 - 1024 + 480);
+  EXPECT_EQ(clock.frame_at(at_ms(590)), 4 * 1024);
+  EXPECT_EQ(clock.frame_at(at_ms(610)), 4 * 1024);
+  EXPECT_NEAR(static_cast<double>(clock.frame_at(at_ms(600 + 1024 / 48.0 + 10))), 4 * 1024 + 480, 1);
+}
+
+TEST_F(PlayheadAt48k, LooksAheadIntoTheNewestBuffer) {
+  // Right after a hand-over, a poll may ask for a moment up to the latency ahead: the newest buffer
+  // is rendered, so the answer can lie inside it.
+  clock.delivered(1024, at_ms(0));
+  clock.delivered(1024, at_ms(1024 / 48.0));
+  EXPECT_NEAR(static_cast<double>(clock.frame_at(at_ms(2 * 1024 / 48.0 + 10))), 1024 + 480, 1);
 }
 
 TEST_F(PlayheadAt48k, RestartCountsAFreshStreamFromZero) {
@@ -108,9 +117,9 @@ void plays_in_real_time(AudioOutput& output, std::int64_t latency_allowance) {
 
 TEST(SilentAudioOutput, RendersTheStreamInRealTime) {
   SilentAudioOutput output;
-  // A buffer of 512 frames, plus generous scheduling slack: a stalled or wrongly timed thread is
-  // far further behind.
-  plays_in_real_time(output, 512 + 48000 / 10);
+  // Its lead of four buffers of 512 frames, plus generous scheduling slack: a stalled or wrongly
+  // timed thread is far further behind.
+  plays_in_real_time(output, 4 * 512 + 48000 / 10);
 }
 
 TEST(SdlAudioOutput, FeedsTheStreamToTheDiskDriverInRealTime) {

@@ -3,7 +3,10 @@
 // that never ends stopped by the virtual-time cap.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <atomic>
+#include <csignal>
 
 #include "platform/offline/capture.h"
 #include "platform/offline/wav_writer.h"
@@ -60,6 +63,26 @@ TEST_F(CaptureOutputs, AnOutputThatCannotBeWrittenIsNamedAndTheOthersAreNotLeft)
     EXPECT_EQ(result.errors, "demo3-capture: cannot write /dev/full: No space left on device\n");
     EXPECT_EQ(names_in(out.path()), std::vector<std::string>{});
   }
+}
+
+TEST_F(CaptureOutputs, AFrameDumpThatCannotBeWrittenWholeLeavesNoneOfItsFiles) {
+  // Every file this process writes stops at 10000 bytes, as on a nearly full disk.
+  auto* old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old_limit{};
+  getrlimit(RLIMIT_FSIZE, &old_limit);
+  rlimit limit{10000, old_limit.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  CaptureOptions options;
+  options.frames = 5;
+  options.dump_frame = 5;
+  options.dump_dir = out / "frames";
+  auto result = capture(options);
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.errors.rfind("demo3-capture: cannot write " + (out / "frames" / "frame-5.").string(), 0), 0u)
+      << result.errors;
+  EXPECT_EQ(names_in(out / "frames"), std::vector<std::string>{});
 }
 
 TEST_F(CaptureOutputs, AFailedCaptureLeavesTheFilesItWouldReplaceAsTheyWere) {

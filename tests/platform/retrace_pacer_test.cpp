@@ -83,6 +83,27 @@ TEST_F(Pacer, BackToBackFramesRunAtTheRetraceRate) {
   EXPECT_NEAR(static_cast<double>(elapsed()) / 1e9, 700 / 70.086, 1e-6);
 }
 
+TEST_F(Pacer, APollAnswersForTheMiddleOfTheNextFramesTimeOnScreen) {
+  // {ns into tick 3 when polled, whether tick 3 already showed a frame, answer in ns from tick 3}
+  struct Case {
+    std::int64_t into_tick;
+    bool tick_shown;
+    std::int64_t answer;
+  };
+  for (Case c : {Case{0, true, kTickNs + kTickNs / 2}, Case{kTickNs / 4, true, kTickNs + kTickNs / 2},
+                 Case{0, false, kTickNs / 2}, Case{kTickNs / 2, false, kTickNs * 3 / 4}}) {
+    ManualClock moved;
+    RetracePacer paced{moved};
+    SteadyTime tick_3 = moved.time + nanoseconds(3 * kTickNs + 10);
+    moved.time = tick_3;
+    if (c.tick_shown) paced.shown(paced.current_tick());
+    moved.time += nanoseconds(c.into_tick);
+    EXPECT_NEAR(static_cast<double>(nanoseconds(paced.next_frame_midpoint() - tick_3).count()),
+                static_cast<double>(c.answer), 20)
+        << c.into_tick << (c.tick_shown ? " after a frame" : " before any frame");
+  }
+}
+
 TEST_F(Pacer, APassThatShowsNothingSleepsOneTickBeforeItsNextPoll) {
   pacer.before_poll();
   EXPECT_EQ(elapsed(), 0) << "the first poll does not wait";

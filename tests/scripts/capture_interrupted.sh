@@ -71,4 +71,13 @@ status=0
 grep -qx "demo3-capture: cannot write $work/full/music.wav: File too large" "$work/full.err" \
   || fail "a full disk said: $(cat "$work/full.err")"
 [ -z "$(ls -A "$work/full")" ] || fail "a full disk left: $(ls -A "$work/full")"
+
+# The same during the video (6 s of it are more than 2 MB).
+status=0
+(cd "$run_dir" && trap '' XFSZ && ulimit -f 2048 && exec ./demo3-capture --seed 7 --frames 400 --video "$work/full/show.mp4") \
+  >/dev/null 2>"$work/full.err" || status=$?
+[ "$status" -eq 1 ] || fail "a full disk under the video gave status $status"
+grep -q "^demo3-capture: $work/full/show.mp4: .*File too large$" "$work/full.err" \
+  || fail "a full disk under the video said: $(cat "$work/full.err")"
+[ -z "$(ls -A "$work/full")" ] || fail "a full disk under the video left: $(ls -A "$work/full")"
 echo "PASS"

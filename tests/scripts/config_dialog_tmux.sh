@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The sound setup dialog that any argument brings up, driven in a real terminal under tmux: Esc
 # leaves with "User exit! - ZEV" and status 1, Enter starts with the choice, signals leave it with
-# the terminal given back; without a terminal the dialog fails with the sound error line.
+# the terminal given back; a named output that fails to open, or no terminal, ends with the sound
+# error line.
 set -euo pipefail
 run_dir=$(cd "$1" && pwd)
 source "$(dirname "$0")/lib/realtime.sh"
@@ -138,6 +139,21 @@ pane_text | grep -q '^Cannot open the 320x200 display' || fail "no display line:
 pane_text | grep -q 'MIDAS error' && fail "the default output failed: $(pane_text)"
 [ "$(cat "$work/stderr")" = "demo3: no sound output could be opened; the show plays silently" ] \
   || fail "standard error: $(cat "$work/stderr")"
+
+# A named output that cannot be opened still ends the program with its error: the dialog lists the
+# sinks of a private sound server, and the one chosen is gone by the time Enter opens it.
+start_sound_server
+run_in_pane "$run_dir" -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=pulseaudio PULSE_SERVER="$pulse_server"
+wait_for_pane "< Default output >"
+tmux_ send-keys Right
+wait_for_pane "< demo3-test-sink >"
+# One sink stays: SDL 2.26 crashes when it starts on a server without any sink.
+pactl --server "$pulse_server" unload-module "$(pactl --server "$pulse_server" list short modules \
+  | awk '/sink_name=demo3_test_sink/ {print $1}')"
+tmux_ send-keys Enter
+[ "$(wait_for_status)" = "1" ] || fail "the vanished output gave status $(cat "$work/status")"
+expected='MIDAS error: cannot open the sound output: the audio output "demo3-test-sink" could not be opened'
+pane_text | grep -qF "$expected" || fail "no error for the vanished output: $(pane_text)"
 
 # No terminal: the dialog cannot run, and the sound error line says why.
 status=0

@@ -2,7 +2,7 @@
 # The installed programs: `cmake --install` into a temporary prefix and the Debian package from
 # cpack, each run from another directory. The show's files come from the installed data directory,
 # a file of the user's own in the current directory or in $XDG_DATA_HOME/demo3 wins over it, and the
-# desktop entry, metainfo and manual pages pass their validators. Uninstalling leaves nothing.
+# desktop entry, metainfo, manual pages and package pass their validators. Uninstalling leaves nothing.
 set -euo pipefail
 run_dir=$(cd "$1" && pwd)
 build_dir=$(dirname "$run_dir")
@@ -14,20 +14,35 @@ cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log" || fail "in
 cp "$build_dir/install_manifest.txt" "$work/manifest"
 
 for file in bin/demo3 bin/demo3-capture share/demo3/compomu6.it share/demo3/KIVI.PCX share/demo3/TEDDY3.PCX \
-            share/applications/demo3.desktop share/icons/hicolor/256x256/apps/demo3.png \
-            share/metainfo/org.demo3.demo3.metainfo.xml share/man/man6/demo3.6 share/man/man1/demo3-capture.1 \
-            share/doc/demo3/copyright; do
+            share/applications/demo3.desktop \
+            share/metainfo/org.demo3.demo3.metainfo.xml share/man/man6/demo3.6.gz share/man/man1/demo3-capture.1.gz \
+            share/doc/demo3/copyright share/doc/demo3/changelog.gz; do
   [ -f "$prefix/$file" ] || fail "not installed: $file"
 done
 desktop-file-validate "$prefix/share/applications/demo3.desktop" || fail "the desktop entry is not valid"
 appstreamcli validate --no-net "$prefix/share/metainfo/org.demo3.demo3.metainfo.xml" >"$work/appstream.log" 2>&1 ||
   fail "the metainfo is not valid: $(cat "$work/appstream.log")"
-[ "$(identify -format '%wx%h' "$prefix/share/icons/hicolor/256x256/apps/demo3.png")" = "256x256" ] ||
-  fail "the icon is not 256x256"
-for page in man6/demo3.6 man1/demo3-capture.1; do
+for size in 48 128 256; do
+  icon="$prefix/share/icons/hicolor/${size}x${size}/apps/demo3.png"
+  [ -f "$icon" ] || fail "no ${size}x${size} icon"
+  [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $(identify "$icon")"
+done
+# The words read at the smallest size: the plasma above and below them is at most half as bright.
+icon48="$prefix/share/icons/hicolor/48x48/apps/demo3.png"
+words=$(brightest "$icon48")
+above=$(convert "$icon48" -crop 48x12+0+0 +repage png:- | brightest -)
+below=$(convert "$icon48" -crop 48x12+0+36 +repage png:- | brightest -)
+awk -v w="$words" -v a="$above" -v b="$below" 'BEGIN { exit !(a <= w / 2 && b <= w / 2) }' ||
+  fail "the 48x48 icon's words do not stand out: $words, the plasma $above above and $below below"
+for page in man6/demo3.6.gz man1/demo3-capture.1.gz; do
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/$page" >"$work/page.txt" 2>"$work/page.err" ||
     fail "$page does not render"
   [ ! -s "$work/page.err" ] || fail "$page: $(cat "$work/page.err")"
+done
+# With the programs on PATH, `man demo3` finds its page beside them.
+for name in demo3 demo3-capture; do
+  [ "$(PATH="$prefix/bin:$PATH" man -w "$name")" = "$(ls "$prefix"/share/man/man*/"$name".*.gz)" ] ||
+    fail "man $name does not find the installed page: $(PATH="$prefix/bin:$PATH" man -w "$name" 2>&1)"
 done
 
 # A capture's trace tells which files the show read: the same seed and files give the same trace.
@@ -62,10 +77,36 @@ check_installed_capture() {
 }
 check_installed_capture "$prefix/bin/demo3-capture"
 
-# The installed show itself, in a window, from another directory: it finds its files and a key ends it.
+# Without /proc, as in a chroot, the program finds its place from the name it was started by. (The
+# sanitizers' runtime itself needs /proc.)
+if ldd "$prefix/bin/demo3-capture" | grep -q libasan; then
+  echo "note: a sanitized build, so not tried without /proc"
+elif unshare --mount --propagation private true 2>/dev/null; then
+  cat > "$work/without-proc" <<WRAP
+#!/bin/sh
+exec unshare --mount --propagation private sh -c 'mount -t tmpfs none /proc && exec "\$0" "\$@"' "$prefix/bin/demo3-capture" "\$@"
+WRAP
+  chmod +x "$work/without-proc"
+  [ "$(trace_of "$work/without-proc" "$work/elsewhere")" = "$as_built" ] ||
+    fail "without /proc the installed demo3-capture does not read the installed files"
+else
+  echo "note: no mount namespace here, so not tried without /proc"
+fi
+
+# The installed show takes the user's own module from the current directory too: a broken one fails.
+echo "not a module" > "$work/elsewhere/COMPOMU6.IT"
+(cd "$work/elsewhere" && exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/xdg" \
+  "$prefix/bin/demo3") </dev/null >"$work/own.out" 2>&1 && fail "the installed demo3 played past a broken COMPOMU6.IT"
+grep -q 'cannot load module "compomu6.it"' "$work/own.out" ||
+  fail "the installed demo3 did not read the user's own COMPOMU6.IT: $(cat "$work/own.out")"
+rm "$work/elsewhere/COMPOMU6.IT"
+
+# The installed show itself as its desktop entry starts it (the programs on PATH, the home directory
+# as the current one), in a window: it finds its files and a key ends it.
 start_xvfb 1024x768x24
-(cd "$work/elsewhere" && exec env XDG_DATA_HOME="$work/xdg" SDL_AUDIODRIVER=disk \
-  SDL_DISKAUDIOFILE="$work/audio.raw" "$prefix/bin/demo3") >"$work/stdout" 2>"$work/stderr" </dev/null &
+command=$(sed -n 's/^Exec=//p' "$prefix/share/applications/demo3.desktop")
+(cd "$work/elsewhere" && exec env PATH="$prefix/bin:$PATH" XDG_DATA_HOME="$work/xdg" SDL_AUDIODRIVER=disk \
+  SDL_DISKAUDIOFILE="$work/audio.raw" $command) >"$work/stdout" 2>"$work/stderr" </dev/null &
 demo_pid=$!
 started_pids+=("$demo_pid")
 wait_for_window >/dev/null
@@ -91,7 +132,22 @@ for library in libsdl2-2.0-0 libopenmpt0 libavcodec libncursesw6 libpng16-16; do
 done
 dpkg-deb -c "$deb" >"$work/contents"
 grep -q ' \./usr/share/demo3/compomu6\.it$' "$work/contents" || fail "the package has no module in /usr/share/demo3"
-dpkg-deb -x "$deb" "$work/root"
-"$work/root/usr/bin/demo3" --version | grep -qx "demo3 [0-9.]*" || fail "the packaged demo3 has no version"
-check_installed_capture "$work/root/usr/bin/demo3-capture"
+grep -q ' \./usr/share/man/man6/demo3\.6\.gz$' "$work/contents" || fail "the package has no demo3(6)"
+# Debian's own checks; the project has no mail address of its own yet.
+lintian --suppress-tags bogus-mail-host,bogus-mail-host-in-debian-changelog "$deb" >"$work/lintian.log" 2>&1 ||
+  fail "lintian: $(cat "$work/lintian.log")"
+grep -E '^[EW]: ' "$work/lintian.log" && fail "lintian: $(cat "$work/lintian.log")"
+
+# Installed by dpkg into a root of its own (an empty package database, so without its
+# dependencies), run from there, and removed without a trace.
+root="$work/root"
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
+in_root() { dpkg --root="$root" --force-script-chrootless "$@" >>"$work/dpkg.log" 2>&1; }
+in_root --force-depends -i "$deb" || fail "dpkg -i: $(cat "$work/dpkg.log")"
+"$root/usr/bin/demo3" --version | grep -qx "demo3 [0-9.]*" || fail "the packaged demo3 has no version"
+check_installed_capture "$root/usr/bin/demo3-capture"
+in_root -r demo3 || fail "dpkg -r: $(cat "$work/dpkg.log")"
+leftover=$(find "$root" -path "$root/var" -prune -o -mindepth 1 -print)
+[ -z "$leftover" ] || fail "left after dpkg -r: $leftover"
 echo "PASS"

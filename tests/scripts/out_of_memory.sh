@@ -1,28 +1,59 @@
 #!/usr/bin/env bash
 # Memory running out where the show has no message of its own (reading a large module under an
-# address-space limit): a message, status 1, no abort.
+# address-space limit), in the capture and in the show with its window and sound open: a message,
+# status 1, no abort.
 set -euo pipefail
 run_dir=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/realtime.sh"
 
 [ -f "$run_dir/compomu6.it" ] || { echo "SKIP: no module in $run_dir (build the music first)"; exit 0; }
 # A sanitizer's shadow memory does not fit under any such limit.
 ldd "$run_dir/demo3-capture" | grep -q 'libasan\|libtsan' && { echo "SKIP: sanitizer build"; exit 0; }
-cp "$run_dir"/*.PCX "$run_dir/compomu6.it" "$run_dir/demo3-capture" "$work/"
+cp "$run_dir"/*.PCX "$run_dir/compomu6.it" "$run_dir/demo3-capture" "$run_dir/demo3" "$work/"
 cd "$work"
+start_xvfb 640x480x24
 
-# The smallest limit (in steps of 50 MB) under which a short capture of the real show runs.
-limit=0
-for kb in $(seq 150000 50000 1000000); do
-  if (ulimit -v "$kb" && ./demo3-capture --seed 1 --frames 10 >/dev/null 2>&1); then limit=$kb; break; fi
+# Runs demo3 under an address-space limit of $1 KB until the show starts (then a signal ends it) or
+# it ends by itself; sets demo_status.
+run_demo_limited() {
+  (ulimit -v "$1" && exec env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" ./demo3) \
+    >"$work/stdout" 2>"$work/stderr" </dev/null &
+  demo_pid=$!
+  started_pids+=("$demo_pid")
+  local i
+  for i in $(seq 100); do
+    if grep -q '^ReadY!' "$work/stdout"; then
+      kill -TERM "$demo_pid"
+      break
+    fi
+    kill -0 "$demo_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  wait_for_exit 10
+}
+
+# The smallest limit (in steps of 50 MB) under which each program runs the real show.
+capture_limit=0
+for kb in $(seq 50000 50000 1000000); do
+  if (ulimit -v "$kb" && ./demo3-capture --seed 1 --frames 10 >/dev/null 2>&1); then capture_limit=$kb; break; fi
 done
-[ "$limit" -gt 0 ] || { echo "FAIL: no limit up to 1 GB lets a short capture run"; exit 1; }
+[ "$capture_limit" -gt 0 ] || fail "no limit up to 1 GB lets a short capture run"
+demo_limit=0
+for kb in $(seq 50000 50000 1000000); do
+  run_demo_limited "$kb"
+  if [ "$demo_status" -eq 0 ] && grep -q '^ReadY!' stdout; then demo_limit=$kb; break; fi
+done
+[ "$demo_limit" -gt 0 ] || fail "no limit up to 1 GB lets the show start: $(cat stderr)"
 
 # A module just under the size cap cannot be read whole with 60 MB to spare.
 head -c $((127 << 20)) /dev/zero > compomu6.it
 status=0
-(ulimit -v $((limit + 60000)) && exec ./demo3-capture --seed 1 --frames 10 >stdout 2>stderr) || status=$?
-[ "$status" -eq 1 ] || { echo "FAIL: status $status; $(cat stderr)"; exit 1; }
-[ "$(cat stderr)" = "demo3-capture: out of memory" ] || { echo "FAIL: said: $(cat stderr)"; exit 1; }
+(ulimit -v $((capture_limit + 60000)) && exec ./demo3-capture --seed 1 --frames 10 >stdout 2>stderr) || status=$?
+[ "$status" -eq 1 ] || fail "the capture gave status $status; $(cat stderr)"
+[ "$(cat stderr)" = "demo3-capture: out of memory" ] || fail "the capture said: $(cat stderr)"
+
+run_demo_limited $((demo_limit + 60000))
+[ "$demo_status" -eq 1 ] || fail "the show gave status $demo_status; $(cat stderr)"
+[ "$(tail -n 1 stderr)" = "demo3: out of memory" ] || fail "the show said: $(cat stderr)"
+[ "$(tail -n 1 stdout)" = "Loading: G.R.U.M.B.L Music" ] || fail "the show went on: $(tail -n 1 stdout)"
 echo "PASS"

@@ -1,5 +1,5 @@
-// Checks for demo3-capture's numeric flags that say what is wanted in plain words ("a whole number,
-// 1 or more"), where CLI11's own ranges print the limits of a double in full.
+// Checks for demo3-capture's flags that say what is wanted in plain words ("a whole number, 1 or
+// more"), where CLI11's own ranges print the limits of a double in full.
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 #include <type_traits>
+#include <vector>
 
 namespace demo3 {
 namespace option_checks_detail {
@@ -56,6 +57,22 @@ inline CLI::Validator whole_number(long long min, long long max = std::numeric_l
 // A number, fractions allowed, from min to max (or from min on).
 inline CLI::Validator number(double min, double max = std::numeric_limits<double>::max()) {
   return option_checks_detail::in_range(min, max, "a number");
+}
+
+// One of the names, said as a list ("good, small or fine") when anything else is given.
+inline CLI::Validator one_of(const std::vector<std::string>& names) {
+  std::string wanted;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    wanted += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+  }
+  return CLI::Validator(
+      [names, wanted](std::string& input) {
+        for (const auto& name : names) {
+          if (input == name) return std::string{};
+        }
+        return "must be " + wanted + " (not " + input + ")";
+      },
+      std::string{});
 }
 
 }  // namespace demo3

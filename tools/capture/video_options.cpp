@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/capture/option_checks.h"
+
 namespace demo3 {
 namespace {
 
@@ -58,7 +60,7 @@ void add_video_options(CLI::App& app, CaptureOptions& options) {
   std::vector<std::string> names;
   for (const auto& quality : video_qualities()) names.emplace_back(quality.name);
   auto* quality = app.add_option("--quality", options.video.quality, quality_help())
-                      ->check(CLI::IsMember(names))
+                      ->check(one_of(names))
                       ->type_name("NAME")
                       ->needs(video)
                       ->group(group);

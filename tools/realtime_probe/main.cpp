@@ -1,5 +1,5 @@
 // demo3-probe: the real show, exactly as demo3 runs it, with the timing of every present, audio
-// buffer and status change written to a file at its end, for tools/realtime_probe/measure.py.
+// buffer, status change and song row written to a file at its end, for measure.py beside it.
 //
 //   demo3-probe LOG [setup]    (run from the run directory; a second argument opens the dialog)
 #include <cstdio>

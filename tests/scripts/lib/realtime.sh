@@ -94,3 +94,24 @@ Soitan musiikkia!
 ReadY!...
 LINES
 }
+
+# Starts a private PulseAudio server (no sound card needed) with two null sinks, "demo3-test-sink"
+# (module demo3_test_sink) and "demo3-other-sink"; sets pulse_server for PULSE_SERVER.
+start_sound_server() {
+  mkdir -p "$work/pulse"
+  HOME="$work/pulse" XDG_RUNTIME_DIR="$work/pulse" XDG_CONFIG_HOME="$work/pulse" \
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --realtime=no \
+    --high-priority=no --log-target=stderr \
+    -L "module-native-protocol-unix socket=$work/pulse/native auth-anonymous=1" \
+    -L "module-null-sink sink_name=demo3_test_sink sink_properties=device.description=demo3-test-sink" \
+    -L "module-null-sink sink_name=demo3_other_sink sink_properties=device.description=demo3-other-sink" \
+    2>"$work/pulse.log" &
+  started_pids+=($!)
+  pulse_server="unix:$work/pulse/native"
+  local i
+  for i in $(seq 100); do
+    pactl --server "$pulse_server" info >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "pulseaudio did not start: $(cat "$work/pulse.log")"
+}

@@ -25,7 +25,9 @@ TEST(ModuleStructure, LibopenmptLoadsItWithoutAnyLogMessage) {
   openmpt_module* module = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), collect_log, &messages,
                                                               nullptr, nullptr, &error, nullptr, nullptr);
   ASSERT_NE(module, nullptr) << "error " << error;
-  EXPECT_STREQ(openmpt_module_get_metadata(module, "type"), "it");
+  const char* type = openmpt_module_get_metadata(module, "type");  // the caller frees it
+  EXPECT_STREQ(type, "it");
+  openmpt_free_string(type);
   openmpt_module_destroy(module);
   EXPECT_TRUE(messages.empty()) << messages.front();
 }
