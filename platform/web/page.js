@@ -1,7 +1,8 @@
 // The page around the show: loads the module and the show's files, starts the show on a click (browsers
 // play sound only after one), draws its frames, plays its music, and passes keys and clicks to it.
 // ?seed=N reproduces a show; ?offline=1&seed=N&frames=K runs the capture's offline show instead and
-// leaves its trace in window.demo3.trace (and with &wav=1 the SHA-256 of its music in wavSha256). window.demo3 tells a test or a curious reader what happened.
+// leaves its trace in window.demo3.trace (and with &wav=1 the SHA-256 of its music in wavSha256).
+// window.demo3 tells a test or a curious reader what happened.
 'use strict';
 
 (function () {
@@ -12,7 +13,9 @@
     phase: 'loading',  // loading, ready, playing, ended, captured, failed
     lines: [],
     status: null,  // the last play status the show polled: position, pattern, row
-    audio: {buffers: 0, audibleBuffers: 0, peak: 0},
+    // The rate and channels played, and the peaks of all buffers and of the last.
+    audio: {sampleRate: null, channels: null, buffers: 0, audibleBuffers: 0, peak: 0, lastPeak: 0},
+    pictures: 0,  // pictures drawn on the canvas: frames, palette changes, redraws after a resize
     startDelayMs: null,  // from the click to the first picture on the canvas
     border: null,  // the colour drawn around the picture: palette entry 0
     exitStatus: null,
@@ -122,6 +125,8 @@
     open(sampleRate, channels) {
       if (this.context === null) return 0;
       this.channels = channels;
+      state.audio.sampleRate = this.context.sampleRate;
+      state.audio.channels = channels;
       return this.context.sampleRate;
     },
     start(fill) {
@@ -145,6 +150,7 @@
         state.audio.buffers += 1;
         if (peak > 0) state.audio.audibleBuffers += 1;
         state.audio.peak = Math.max(state.audio.peak, peak);
+        state.audio.lastPeak = peak;
       };
       this.node.connect(this.context.destination);
     },
@@ -188,6 +194,7 @@
       context2d.imageSmoothingEnabled = true;
       context2d.imageSmoothingQuality = 'high';
       context2d.drawImage(upscaleCanvas, picture.x, picture.y, picture.width, picture.height);
+      state.pictures += 1;
       if (state.startDelayMs === null && clickTime !== null) state.startDelayMs = performance.now() - clickTime;
     },
     status(position, pattern, row) {
