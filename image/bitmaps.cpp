@@ -11,8 +11,8 @@ namespace demo3 {
 namespace {
 
 // Visits every pixel row by row; where the bitmap is opaque, the blend of the frame pixel with the
-// bitmap's value takes its place. Transparent pixels are written back unchanged, so the loop needs no
-// branch.
+// bitmap's value takes its place. Transparent pixels are written back unchanged, so the choice is a
+// select of whole bytes, which the compilers vectorise for SSE2 and WebAssembly alike.
 template <typename Blend>
 void draw_opaque(const Bitmap& bitmap, Frame& frame, Blend blend) {
   // Held in locals: a byte store could otherwise alias the record's fields and stop vectorisation.
@@ -24,8 +24,8 @@ void draw_opaque(const Bitmap& bitmap, Frame& frame, Blend blend) {
     for (std::size_t i = 0; i < width; ++i) {
       const std::uint8_t v = pixels[i];
       const std::uint8_t old = below[i];
-      const auto opaque = static_cast<std::uint8_t>(v != 0 ? 0xFF : 0);
-      below[i] = static_cast<std::uint8_t>((blend(old, v) & opaque) | (old & ~opaque));
+      const std::uint8_t blended = blend(old, v);
+      below[i] = v != 0 ? blended : old;
     }
   }
 }

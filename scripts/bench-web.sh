@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The core's benchmarks compiled to WebAssembly and run under Node, beside the native ones in the same
-# run: prints each benchmark's time in both and the ratio. BUILD (default ./build) must hold the
-# native build and the web build's dependencies (scripts/build-web.sh); Google Benchmark is compiled
-# for the web from Debian's source package of the installed version, kept in BUILD/web/deps.
+# The core's benchmarks compiled to WebAssembly and run under Node, taking turns with the native ones:
+# prints each benchmark's best time of ROUNDS turns (default 5) in both and the ratio. BUILD (default
+# ./build) must hold the native build and the web build's dependencies (scripts/build-web.sh); Google
+# Benchmark is compiled for the web from Debian's source package of the installed version, kept in
+# BUILD/web/deps.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=$(realpath "${1:-$source_dir/build}")
@@ -21,23 +22,38 @@ build_benchmark() {
 }
 build_source_package benchmark libbenchmark-dev "$web/sources" "$deps" build_benchmark
 
-# The benchmarks of the core itself: those beside the platform's stay native.
+# The benchmarks of the core itself, built beside the page and as it is.
 out=$web/bench
 mkdir -p "$out"
-em++ -std=c++20 -O3 -msimd128 -msse2 -fexceptions -I"$source_dir" -I"$deps/include" \
-  "$source_dir"/{demo,display,image,effects,music}/*.cpp "$source_dir"/bench/*.cpp \
-  "$deps/lib/libbenchmark_main.a" "$deps/lib/libbenchmark.a" -sALLOW_MEMORY_GROWTH=1 -o "$out/bench.js"
+emcmake cmake -S "$source_dir/platform/web" -B "$web/obj" -DDEMO3_WEB_DEPS="$deps" -DDEMO3_WEB_BENCH=ON > "$out/configure.log" 2>&1 ||
+  { cat "$out/configure.log" >&2; exit 1; }
+cmake --build "$web/obj" --target bench -j"$jobs" > "$out/build.log" 2>&1 || { cat "$out/build.log" >&2; exit 1; }
+cp "$web/obj/bench.js" "$web/obj/bench.wasm" "$out/"
 
 filter=$(node --no-experimental-fetch "$out/bench.js" --benchmark_list_tests | paste -sd'|')
-"$build_dir/bench/bench" --benchmark_filter="^($filter)\$" --benchmark_format=json > "$out/native.json"
-node --no-experimental-fetch "$out/bench.js" --benchmark_format=json > "$out/web.json"
+# Native and WebAssembly runs take turns, and each benchmark's best time of the rounds counts, so that
+# other work on the machine weighs on neither side more than on the other.
+rounds=${ROUNDS:-5}
+for round in $(seq "$rounds"); do
+  "$build_dir/bench/bench" --benchmark_filter="^($filter)\$" --benchmark_format=json > "$out/native-$round.json"
+  node --no-experimental-fetch "$out/bench.js" --benchmark_format=json > "$out/web-$round.json"
+done
 node -e '
-  const [native, web] = process.argv.slice(1).map((file) => JSON.parse(require("fs").readFileSync(file, "utf8")));
-  const times = (run) => new Map(run.benchmarks.map((b) => [b.name, b.real_time]));
-  const nativeTimes = times(native);
+  const fs = require("fs");
+  const [out, rounds] = process.argv.slice(1);
+  const best = (side) => {
+    const times = new Map();
+    for (let round = 1; round <= Number(rounds); ++round) {
+      for (const b of JSON.parse(fs.readFileSync(`${out}/${side}-${round}.json`, "utf8")).benchmarks) {
+        times.set(b.name, Math.min(times.get(b.name) ?? Infinity, b.real_time));
+      }
+    }
+    return times;
+  };
+  const native = best("native");
   console.log("benchmark".padEnd(34) + "native ns".padStart(12) + "wasm ns".padStart(12) + "  wasm/native");
-  for (const [name, time] of times(web)) {
-    const base = nativeTimes.get(name);
+  for (const [name, time] of best("web")) {
+    const base = native.get(name);
     console.log(name.padEnd(34) + base.toFixed(0).padStart(12) + time.toFixed(0).padStart(12) +
                 (time / base).toFixed(2).padStart(13));
-  }' "$out/native.json" "$out/web.json"
+  }' "$out" "$rounds"

@@ -145,7 +145,9 @@ bool VideoFile::set_up_x264(const VideoSettings& settings, AVDictionary*& option
   codec.color_trc = AVCOL_TRC_BT709;
   av_dict_set(&options, "preset", quality->preset, 0);
   av_dict_set_int(&options, "crf", quality->crf, 0);
-  av_dict_set(&options, "x264-params", "cpu-independent=1", 0);  // the same bytes on any processor
+  std::string params = "cpu-independent=1";  // the same bytes on any processor
+  if (*quality->x264_params != '\0') params += std::string(":") + quality->x264_params;
+  av_dict_set(&options, "x264-params", params.c_str(), 0);
   return true;
 }
 

@@ -12,14 +12,14 @@ namespace {
 
 constexpr int kMaxFactor = 16;
 
-// Measured on the plasma, the hardest picture for H.264, at 1280x960: superfast costs two thirds of the
-// processor time of veryfast for the same quality at a tenth more bits; ultrafast halves it again
-// for nearly twice the bits. See the README for the table.
+// Measured on the plasma, the hardest picture for H.264, at 1280x960: ultrafast with CABAC takes
+// 0.58 of superfast's processor time for a slightly better SSIM at 1.3 times the bits (CABAC alone
+// saves a quarter of ultrafast's bits for a fifth more time). Superfast stays where size or fidelity
+// matter more than time. See the README for the table.
 constexpr std::array kQualities{
-    VideoQuality{"good", 18, "superfast"},
+    VideoQuality{"good", 18, "ultrafast", "cabac=1"},
     VideoQuality{"small", 23, "superfast"},
     VideoQuality{"fine", 14, "superfast"},
-    VideoQuality{"quick", 18, "ultrafast"},
 };
 
 bool read_number(const char*& at, const char* end, int& value) {

@@ -10,11 +10,12 @@
 
 namespace demo3 {
 
-// A named x264 setting: the constant rate factor and the speed preset.
+// A named x264 setting: the constant rate factor, the speed preset and options over the preset.
 struct VideoQuality {
   const char* name;
   int crf;
   const char* preset;
+  const char* x264_params = "";
 };
 
 // The named qualities, the default first.
@@ -23,8 +24,9 @@ const VideoQuality* find_video_quality(const std::string& name);
 
 inline constexpr Size kDefaultVideoSize{1280, 960};
 inline constexpr Size kExactVideoSize{320, 200};
-// x264's output depends on its thread count but not on the machine once the count is fixed.
-inline constexpr int kDefaultEncoderThreads = 4;
+// x264's output depends on its thread count but not on the machine once the count is fixed. Eight
+// keep many cores busy and cost nothing on two.
+inline constexpr int kDefaultEncoderThreads = 8;
 
 struct VideoSettings {
   std::optional<Size> size;  // default: 320x200 when lossless, kDefaultVideoSize otherwise

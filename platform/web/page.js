@@ -1,7 +1,8 @@
 // The page around the show: loads the module and the show's files, starts the show on a click (browsers
 // play sound only after one), draws its frames, plays its music, and passes keys and clicks to it.
 // ?seed=N reproduces a show; ?offline=1&seed=N&frames=K runs the capture's offline show instead and
-// leaves its trace in window.demo3.trace (and with &wav=1 the SHA-256 of its music in wavSha256). window.demo3 tells a test or a curious reader what happened.
+// leaves its trace in window.demo3.trace (and with &wav=1 the SHA-256 of its music in wavSha256).
+// window.demo3 tells a test or a curious reader what happened.
 'use strict';
 
 (function () {
@@ -12,7 +13,9 @@
     phase: 'loading',  // loading, ready, playing, ended, captured, failed
     lines: [],
     status: null,  // the last play status the show polled: position, pattern, row
-    audio: {buffers: 0, audibleBuffers: 0, peak: 0},
+    // The rate and channels played, and the peaks of all buffers and of the last.
+    audio: {sampleRate: null, channels: null, buffers: 0, audibleBuffers: 0, peak: 0, lastPeak: 0},
+    pictures: 0,  // pictures the show gave the canvas: frames, palette changes, redraws after a resize
     startDelayMs: null,  // from the click to the first picture on the canvas
     border: null,  // the colour drawn around the picture: palette entry 0
     exitStatus: null,
@@ -122,6 +125,8 @@
     open(sampleRate, channels) {
       if (this.context === null) return 0;
       this.channels = channels;
+      state.audio.sampleRate = this.context.sampleRate;
+      state.audio.channels = channels;
       return this.context.sampleRate;
     },
     start(fill) {
@@ -145,6 +150,7 @@
         state.audio.buffers += 1;
         if (peak > 0) state.audio.audibleBuffers += 1;
         state.audio.peak = Math.max(state.audio.peak, peak);
+        state.audio.lastPeak = peak;
       };
       this.node.connect(this.context.destination);
     },
@@ -173,27 +179,45 @@
     canvasSize() {
       return {width: canvas.width, height: canvas.height};
     },
+    // The picture waits for the browser's next paint: of the frames within one refresh of the
+    // monitor only the last is scaled and drawn.
     draw(rgba, picture, upscale, border) {
       frameImage.data.set(rgba);
-      frameContext.putImageData(frameImage, 0, 0);
-      if (upscaleCanvas.width !== upscale.width || upscaleCanvas.height !== upscale.height) {
-        upscaleCanvas.width = upscale.width;
-        upscaleCanvas.height = upscale.height;
+      waitingPicture = {picture: picture, upscale: upscale, border: border};
+      state.pictures += 1;
+      if (!paintRequested) {
+        paintRequested = true;
+        requestAnimationFrame(paint);
       }
-      upscaleContext.imageSmoothingEnabled = false;
-      upscaleContext.drawImage(frameCanvas, 0, 0, upscale.width, upscale.height);
-      state.border = border;
-      context2d.fillStyle = `rgb(${border[0]}, ${border[1]}, ${border[2]})`;
-      context2d.fillRect(0, 0, canvas.width, canvas.height);
-      context2d.imageSmoothingEnabled = true;
-      context2d.imageSmoothingQuality = 'high';
-      context2d.drawImage(upscaleCanvas, picture.x, picture.y, picture.width, picture.height);
-      if (state.startDelayMs === null && clickTime !== null) state.startDelayMs = performance.now() - clickTime;
     },
     status(position, pattern, row) {
       state.status = {position: position, pattern: pattern, row: row};
     },
   };
+
+  let waitingPicture = null;  // where the frame waiting in frameImage goes, and the border around it
+  let paintRequested = false;
+
+  function paint() {
+    paintRequested = false;
+    if (waitingPicture === null) return;
+    const {picture, upscale, border} = waitingPicture;
+    waitingPicture = null;
+    frameContext.putImageData(frameImage, 0, 0);
+    if (upscaleCanvas.width !== upscale.width || upscaleCanvas.height !== upscale.height) {
+      upscaleCanvas.width = upscale.width;
+      upscaleCanvas.height = upscale.height;
+    }
+    upscaleContext.imageSmoothingEnabled = false;
+    upscaleContext.drawImage(frameCanvas, 0, 0, upscale.width, upscale.height);
+    state.border = border;
+    context2d.fillStyle = `rgb(${border[0]}, ${border[1]}, ${border[2]})`;
+    context2d.fillRect(0, 0, canvas.width, canvas.height);
+    context2d.imageSmoothingEnabled = true;
+    context2d.imageSmoothingQuality = 'high';
+    context2d.drawImage(upscaleCanvas, picture.x, picture.y, picture.width, picture.height);
+    if (state.startDelayMs === null && clickTime !== null) state.startDelayMs = performance.now() - clickTime;
+  }
 
   function resizeCanvas() {
     const ratio = window.devicePixelRatio || 1;

@@ -58,7 +58,13 @@ void WebAudioOutput::attach(MusicStream* stream) {
   playhead_.restart();
 }
 
-std::int64_t WebAudioOutput::frame_now() { return playhead_.frame_at(audio_clock_time(demo3_audio_time())); }
+std::int64_t WebAudioOutput::frame_now() {
+  // The page's clock and the audio clock run at the same pace, so a time ahead on one is as far ahead
+  // on the other.
+  const auto when = poll_answer_time(pictures_);
+  const auto ahead = std::chrono::duration<double>(when - std::chrono::steady_clock::now()).count();
+  return playhead_.frame_at(audio_clock_time(demo3_audio_time() + ahead));
+}
 
 const std::int16_t* WebAudioOutput::fill(int frames, double play_time, double latency) {
   buffer_.assign(static_cast<std::size_t>(frames * channels_), 0);

@@ -11,7 +11,9 @@ namespace demo3 {
 
 class WebAudioOutput : public AudioOutput {
  public:
-  WebAudioOutput() = default;
+  // With the pacer of the pictures, the frame heard is told for when the next frame will be on screen
+  // (see poll_answer_time).
+  explicit WebAudioOutput(RetracePacer* pictures = nullptr) : pictures_(pictures) {}
   WebAudioOutput(const WebAudioOutput&) = delete;
   WebAudioOutput& operator=(const WebAudioOutput&) = delete;
   ~WebAudioOutput() override { close(); }
@@ -28,6 +30,7 @@ class WebAudioOutput : public AudioOutput {
   const std::int16_t* fill(int frames, double play_time, double latency);
 
  private:
+  RetracePacer* pictures_;
   int sample_rate_ = 48000;
   int channels_ = 2;
   bool opened_ = false;

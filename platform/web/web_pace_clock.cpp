@@ -13,8 +13,12 @@ void demo3_wait(double milliseconds);
 SteadyTime WebPaceClock::now() { return std::chrono::steady_clock::now(); }
 
 void WebPaceClock::sleep_until(SteadyTime when) {
-  auto remaining = std::chrono::duration<double, std::milli>(when - now()).count();
-  demo3_wait(remaining > 0 ? remaining : 0);
+  // The browser's timers count whole milliseconds and may wake up to one early: returning then would
+  // let a fade's steps run several to a retrace. The last part is waited out in zero-delay tasks.
+  do {
+    auto remaining = std::chrono::duration<double, std::milli>(when - now()).count();
+    demo3_wait(remaining > 0 ? remaining : 0);
+  } while (now() < when);
   ++waits_;
 }
 

@@ -11,13 +11,16 @@ void demo3_status(int position, int pattern, int row);
 
 bool WebSoundLibrary::MIDASdetectSoundCard() {
   mutable_settings() = chosen_;
-  choose_output(std::make_unique<WebAudioOutput>());
+  choose_output(std::make_unique<WebAudioOutput>(&pacer_));
   return true;
 }
 
 bool WebSoundLibrary::MIDASgetPlayStatus(int play_handle, PlayStatus& status) {
   bool ok = ModuleSoundLibrary::MIDASgetPlayStatus(play_handle, status);
-  if (ok) demo3_status(static_cast<int>(status.position), static_cast<int>(status.pattern), static_cast<int>(status.row));
+  if (ok) {
+    demo3_status(static_cast<int>(status.position), static_cast<int>(status.pattern),
+                 static_cast<int>(status.row));
+  }
   return ok;
 }
 

@@ -2,13 +2,16 @@
 # for another machine than this one (the web, AArch64). Sourced by the scripts that need it.
 
 # build_source_package SOURCE BINARY WORK_DIR PREFIX COMMAND...: runs COMMAND in the unpacked source; a
-# stamp in PREFIX names the version built, so the next run does nothing until the version changes.
+# stamp in PREFIX names the version built and a checksum of COMMAND (a function's text, when it is one),
+# so the next run does nothing until either changes.
 build_source_package() {
   local source_name=$1 binary_name=$2 work_dir=$3 prefix=$4
   shift 4
   local version
   version=$(dpkg-query -W -f='${Version}' "$binary_name")
-  local stamp="$prefix/.$source_name-$version"
+  local recipe
+  recipe=$({ declare -f "$1" || echo "$*"; } | cksum | cut -d' ' -f1)
+  local stamp="$prefix/.$source_name-$version-$recipe"
   [ -f "$stamp" ] && return 0
   echo "building $source_name $version from its source package"
   local work="$work_dir/$source_name"

@@ -38,6 +38,16 @@ TEST_F(Capture, SameSeedSameTraceFramesAndSound) {
   EXPECT_NE(run(other, "c.txt").trace, first.trace);
 }
 
+TEST_F(Capture, TraceIsTheSameWhetherTheMusicIsKeptOrNot) {
+  // Without a WAV or video nobody hears the mixing, so it may be cheaper; the song's positions may not move.
+  CaptureOptions heard;
+  heard.wav_path = (out / "music.wav").string();
+  auto with_music = run(heard, "heard.txt");
+  auto without = run({}, "unheard.txt");
+  ASSERT_EQ(with_music.status, 0);
+  EXPECT_EQ(with_music.trace, without.trace);
+}
+
 TEST_F(Capture, TraceHasOnlyTheKnownEvents) {
   auto result = run({});
   ASSERT_EQ(result.status, 0);

@@ -263,6 +263,8 @@ TEST_F(CaptureVideo, FileHoldsTheScreenAndTheMusicForTheVirtualTime) {
   EXPECT_NEAR(audio.seconds, seconds, 0.025);
   EXPECT_GE(video.seconds, seconds - 0.002);
   EXPECT_LE(video.seconds, seconds + kTick + 0.002);
+  // A player's frame rate for the file is its pictures over that length.
+  EXPECT_NEAR(av_q2d(video.declared_rate), facts.pictures.size() / video.seconds, 0.01);
 
   // One picture per changed tick, from tick 0, never two at a tick; the wait between the key and the
   // palette fade changes nothing on screen and gives no picture.

@@ -55,6 +55,6 @@ done <<'CASES'
 --key-at -0.5|--key-at: must be a number, 0 or more (not -0.5)
 --key-at nan|--key-at: must be a number, 0 or more (not nan)
 --seed 4294967296|--seed: must be a whole number, from 0 to 4294967295 (not 4294967296)
---video v.mp4 --quality best|--quality: must be good, small, fine or quick (not best)
+--video v.mp4 --quality best|--quality: must be good, small or fine (not best)
 CASES
 echo "PASS"

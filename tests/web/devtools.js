@@ -15,7 +15,8 @@ class Browser {
                   '--disable-component-update', '--disable-sync', '--mute-audio', `--user-data-dir=${profile}`,
                   '--remote-debugging-pipe', 'about:blank'];
     if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
-    const child = spawn(executable, args, {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe']});
+    // In a process group of its own, so that its helper processes end with it.
+    const child = spawn(executable, args, {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true});
     return new Browser(child, profile);
   }
 
@@ -67,7 +68,11 @@ class Browser {
     } finally {
       if (this.child.exitCode === null) this.child.kill();
       await this.exited;
-      // Its helper processes may still be writing there for a moment.
+      try {
+        process.kill(-this.child.pid, 'SIGKILL');
+      } catch (error) {
+        if (error.code !== 'ESRCH') throw error;
+      }
       fs.rmSync(this.profile, {recursive: true, force: true, maxRetries: 10, retryDelay: 200});
     }
   }

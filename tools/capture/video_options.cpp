@@ -16,6 +16,7 @@ std::string quality_help() {
   std::string help = "x264 crf and preset:";
   for (const auto& quality : video_qualities()) {
     help += std::string("\n") + quality.name + ": crf " + std::to_string(quality.crf) + ", " + quality.preset;
+    if (*quality.x264_params != '\0') help += std::string(", ") + quality.x264_params;
     if (&quality == &video_qualities().front()) help += " (default)";
   }
   return help;
