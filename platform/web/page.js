@@ -239,13 +239,28 @@
     }));
   }
 
+  // As on the desktop, modifiers and locks alone are no key press, and F11 (here the browser's own)
+  // and Alt+Enter switch to full screen instead.
+  const kNotKeyPresses = ['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'CapsLock', 'NumLock',
+                          'ScrollLock', 'F11'];
+
   function endShow(event) {
     if (state.phase !== 'playing' || module === null) return;
-    if (event.type === 'keydown' && ['Shift', 'Control', 'Alt', 'Meta'].includes(event.key)) return;
     event.preventDefault();
     module._demo3_press_key();
   }
-  document.addEventListener('keydown', endShow);
+
+  document.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter' && event.altKey) {
+      event.preventDefault();
+      if (event.repeat) return;
+      // The browser may refuse; the show goes on in the page.
+      const switched = document.fullscreenElement ? document.exitFullscreen() : screen.requestFullscreen();
+      switched.catch(() => {});
+    } else if (!kNotKeyPresses.includes(event.key)) {
+      endShow(event);
+    }
+  });
   screen.addEventListener('pointerdown', endShow);
 
   async function play() {
