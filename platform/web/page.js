@@ -15,7 +15,7 @@
     status: null,  // the last play status the show polled: position, pattern, row
     // The rate and channels played, and the peaks of all buffers and of the last.
     audio: {sampleRate: null, channels: null, buffers: 0, audibleBuffers: 0, peak: 0, lastPeak: 0},
-    pictures: 0,  // pictures drawn on the canvas: frames, palette changes, redraws after a resize
+    pictures: 0,  // pictures the show gave the canvas: frames, palette changes, redraws after a resize
     startDelayMs: null,  // from the click to the first picture on the canvas
     border: null,  // the colour drawn around the picture: palette entry 0
     exitStatus: null,
@@ -179,28 +179,45 @@
     canvasSize() {
       return {width: canvas.width, height: canvas.height};
     },
+    // The picture waits for the browser's next paint: of the frames within one refresh of the
+    // monitor only the last is scaled and drawn.
     draw(rgba, picture, upscale, border) {
       frameImage.data.set(rgba);
-      frameContext.putImageData(frameImage, 0, 0);
-      if (upscaleCanvas.width !== upscale.width || upscaleCanvas.height !== upscale.height) {
-        upscaleCanvas.width = upscale.width;
-        upscaleCanvas.height = upscale.height;
-      }
-      upscaleContext.imageSmoothingEnabled = false;
-      upscaleContext.drawImage(frameCanvas, 0, 0, upscale.width, upscale.height);
-      state.border = border;
-      context2d.fillStyle = `rgb(${border[0]}, ${border[1]}, ${border[2]})`;
-      context2d.fillRect(0, 0, canvas.width, canvas.height);
-      context2d.imageSmoothingEnabled = true;
-      context2d.imageSmoothingQuality = 'high';
-      context2d.drawImage(upscaleCanvas, picture.x, picture.y, picture.width, picture.height);
+      waitingPicture = {picture: picture, upscale: upscale, border: border};
       state.pictures += 1;
-      if (state.startDelayMs === null && clickTime !== null) state.startDelayMs = performance.now() - clickTime;
+      if (!paintRequested) {
+        paintRequested = true;
+        requestAnimationFrame(paint);
+      }
     },
     status(position, pattern, row) {
       state.status = {position: position, pattern: pattern, row: row};
     },
   };
+
+  let waitingPicture = null;  // where the frame waiting in frameImage goes, and the border around it
+  let paintRequested = false;
+
+  function paint() {
+    paintRequested = false;
+    if (waitingPicture === null) return;
+    const {picture, upscale, border} = waitingPicture;
+    waitingPicture = null;
+    frameContext.putImageData(frameImage, 0, 0);
+    if (upscaleCanvas.width !== upscale.width || upscaleCanvas.height !== upscale.height) {
+      upscaleCanvas.width = upscale.width;
+      upscaleCanvas.height = upscale.height;
+    }
+    upscaleContext.imageSmoothingEnabled = false;
+    upscaleContext.drawImage(frameCanvas, 0, 0, upscale.width, upscale.height);
+    state.border = border;
+    context2d.fillStyle = `rgb(${border[0]}, ${border[1]}, ${border[2]})`;
+    context2d.fillRect(0, 0, canvas.width, canvas.height);
+    context2d.imageSmoothingEnabled = true;
+    context2d.imageSmoothingQuality = 'high';
+    context2d.drawImage(upscaleCanvas, picture.x, picture.y, picture.width, picture.height);
+    if (state.startDelayMs === null && clickTime !== null) state.startDelayMs = performance.now() - clickTime;
+  }
 
   function resizeCanvas() {
     const ratio = window.devicePixelRatio || 1;
