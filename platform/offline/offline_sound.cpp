@@ -17,7 +17,8 @@ class OfflineSoundLibrary::LockstepOutput : public AudioOutput {
   LockstepOutput(CaptureState& state, const OutputFile* wav) : state_(state), wav_file_(wav) {}
 
   bool open(PlayerSettings& settings, std::string& error) override {
-    // Without a file to hear, the cheapest mixing gives the same song positions for a third of the time.
+    // Without a file to hear, mixing without interpolation keeps the song's positions and takes a
+    // third of the time.
     if (wav_file_ == nullptr && state_.video == nullptr) settings.interpolation_taps = 1;
     settings_ = settings;
     if (wav_file_ != nullptr && !wav_.open(wav_file_->path().string(), settings.sample_rate, settings.channels)) {

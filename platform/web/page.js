@@ -13,8 +13,10 @@
     phase: 'loading',  // loading, ready, playing, ended, captured, failed
     lines: [],
     status: null,  // the last play status the show polled: position, pattern, row
-    // The rate and channels played, and the peaks of all buffers and of the last.
-    audio: {sampleRate: null, channels: null, buffers: 0, audibleBuffers: 0, peak: 0, lastPeak: 0},
+    // The rate and channels played, the output latency the browser reports (seconds), and the peaks
+    // of all buffers and of the last.
+    audio: {sampleRate: null, channels: null, latency: null, buffers: 0, audibleBuffers: 0, peak: 0,
+            lastPeak: 0},
     pictures: 0,  // pictures the show gave the canvas: frames, palette changes, redraws after a resize
     startDelayMs: null,  // from the click to the first picture on the canvas
     border: null,  // the colour drawn around the picture: palette entry 0
@@ -74,7 +76,9 @@
           // The ninth column repeats the eighth for the line-drawing characters, as the VGA does.
           const ninth = code >= 0xC0 && code <= 0xDF ? bits & 1 : 0;
           const start = (y * 16 + line) * panel.width + x * 9;
-          for (let column = 0; column < 8; ++column) if ((bits >> (7 - column)) & 1) pixels[start + column] = kLit;
+          for (let column = 0; column < 8; ++column) {
+            if ((bits >> (7 - column)) & 1) pixels[start + column] = kLit;
+          }
           if (ninth) pixels[start + 8] = kLit;
         }
       }));
@@ -136,6 +140,7 @@
         const frames = output.length;
         // Heard at its playback time plus the context's own and the device's latency.
         const latency = (this.context.baseLatency || 0) + (this.context.outputLatency || 0);
+        state.audio.latency = latency;
         const samples = fill(frames, event.playbackTime, latency);
         const left = output.getChannelData(0);
         const right = output.getChannelData(1);
@@ -239,13 +244,28 @@
     }));
   }
 
+  // As on the desktop, modifiers and locks alone are no key press, and F11 (here the browser's own)
+  // and Alt+Enter switch to full screen instead.
+  const kNotKeyPresses = ['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'CapsLock', 'NumLock',
+                          'ScrollLock', 'F11'];
+
   function endShow(event) {
     if (state.phase !== 'playing' || module === null) return;
-    if (event.type === 'keydown' && ['Shift', 'Control', 'Alt', 'Meta'].includes(event.key)) return;
     event.preventDefault();
     module._demo3_press_key();
   }
-  document.addEventListener('keydown', endShow);
+
+  document.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter' && event.altKey) {
+      event.preventDefault();
+      if (event.repeat) return;
+      // The browser may refuse; the show goes on in the page.
+      const switched = document.fullscreenElement ? document.exitFullscreen() : screen.requestFullscreen();
+      switched.catch(() => {});
+    } else if (!kNotKeyPresses.includes(event.key)) {
+      endShow(event);
+    }
+  });
   screen.addEventListener('pointerdown', endShow);
 
   async function play() {
@@ -264,7 +284,8 @@
   }
 
   async function capture() {
-    const frames = params.has('frames') && /^\d+$/.test(params.get('frames')) ? Number(params.get('frames')) : -1;
+    const asked = params.get('frames');
+    const frames = asked !== null && /^\d+$/.test(asked) ? Number(asked) : -1;
     printLine(`Offline show, seed ${seedFromPage()}${frames >= 0 ? `, ${frames} frames` : ''}.`);
     // Let the line show before the whole run takes the page.
     await new Promise((resolve) => setTimeout(resolve, 0));

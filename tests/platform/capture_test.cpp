@@ -39,7 +39,8 @@ TEST_F(Capture, SameSeedSameTraceFramesAndSound) {
 }
 
 TEST_F(Capture, TraceIsTheSameWhetherTheMusicIsKeptOrNot) {
-  // Without a WAV or video nobody hears the mixing, so it may be cheaper; the song's positions may not move.
+  // Without a WAV or video nobody hears the mixing, so it may be cheaper; the song's positions may
+  // not move.
   CaptureOptions heard;
   heard.wav_path = (out / "music.wav").string();
   auto with_music = run(heard, "heard.txt");

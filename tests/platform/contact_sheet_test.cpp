@@ -11,6 +11,7 @@ extern "C" {
 #include <set>
 #include <sstream>
 
+#include "platform/common/vga_colour.h"
 #include "platform/offline/contact_sheet.h"
 #include "platform/offline/screen_scaler.h"
 #include "support/capture_show.h"
@@ -119,6 +120,31 @@ TEST_F(CaptureContactSheet, OneLabelledCellPerPositionInRowsOfSix) {
           << "position " << position << " row " << y;
     }
   }
+}
+
+TEST(ContactSheetPicture, APaletteLaterInThePresentsRetraceIsTheOneShown) {
+  Palette red{};
+  red[3] = 63;
+  Palette green{};
+  green[4] = 63;
+  Frame ones;
+  ones.fill(1);
+  ContactSheet sheet;
+  sheet.palette_set(4, red);
+  sheet.position_polled(0);
+  sheet.presented(5, ones);
+  sheet.palette_set(5, green);  // the same retrace: the video shows green, the frame dump red
+  sheet.palette_set(6, red);    // the next retrace is another picture
+  sheet.presented(6, Frame{});
+  sheet.finish(7);
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb = sheet.draw(width, height);
+  const std::size_t row = ContactSheet::kGap + 100;
+  const std::uint8_t* pixel = rgb.data() + (row * width + 100) * 3;
+  EXPECT_EQ(pixel[0], 0);
+  EXPECT_EQ(pixel[1], vga_component_to_8bit(63));
+  EXPECT_EQ(pixel[2], 0);
 }
 
 }  // namespace

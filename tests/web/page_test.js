@@ -236,7 +236,23 @@ async function realtimeShow(browser, base) {
         canvas.leftBar === canvas.border && canvas.rightBar === canvas.border && canvas.pictureColours > 40,
         JSON.stringify(canvas));
 
+  // Keys that are no key press for the show, as on the desktop; Alt+Enter twice, to full screen and back.
+  const press = async (key, code, modifiers = 0) => {
+    await page.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', key, code, modifiers});
+    await page.send('Input.dispatchKeyEvent', {type: 'keyUp', key, code, modifiers});
+  };
+  const kAlt = 1;
+  const fullScreen = "document.fullscreenElement === document.getElementById('screen')";
+  await press('Shift', 'ShiftLeft');
+  await press('CapsLock', 'CapsLock');
+  await press('F11', 'F11');
+  await press('Enter', 'Enter', kAlt);
+  const wentFull = await page.waitFor(fullScreen, 2000, 'full screen').catch(() => false);
+  await press('Enter', 'Enter', kAlt);
+  const cameBack = await page.waitFor(`!(${fullScreen})`, 2000, 'the page again').catch(() => false);
   await new Promise((resolve) => setTimeout(resolve, 1000));
+  check('Alt+Enter switches to full screen and back; it, Shift, Caps Lock and F11 leave the show playing',
+        wentFull && cameBack && await page.evaluate('demo3.phase') === 'playing');
   const later = await page.evaluate('demo3.status');
   const audio = await page.evaluate('demo3.audio');
   const advanced = later.position * 1000 + later.row > first.position * 1000 + first.row;
