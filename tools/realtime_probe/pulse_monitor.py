@@ -113,11 +113,11 @@ class MonitorRecorder:
         pa.pa_threaded_mainloop_start(self._loop)
         self._wait(lambda: pa.pa_context_get_state(self._context), _CONTEXT_READY,
                    (_CONTEXT_FAILED, _CONTEXT_TERMINATED), "the sound server refused the recorder")
-        spec = _SampleSpec(_S16LE, SAMPLE_RATE, CHANNELS)
+        sample_format = _SampleSpec(_S16LE, SAMPLE_RATE, CHANNELS)
         # Small fragments: each read comes about 5 ms after the frames it ends with were played.
         attr = _BufferAttr(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 5 * SAMPLE_RATE // 1000 * 2 * CHANNELS)
         pa.pa_threaded_mainloop_lock(self._loop)
-        self._stream = pa.pa_stream_new(self._context, b"monitor", ctypes.byref(spec), None)
+        self._stream = pa.pa_stream_new(self._context, b"monitor", ctypes.byref(sample_format), None)
         pa.pa_stream_connect_record(self._stream, b"demo3.monitor", ctypes.byref(attr),
                                     _INTERPOLATE_TIMING | _AUTO_TIMING_UPDATE | _ADJUST_LATENCY)
         pa.pa_threaded_mainloop_unlock(self._loop)
