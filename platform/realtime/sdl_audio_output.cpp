@@ -123,9 +123,7 @@ void SDLCALL SdlAudioOutput::fill(void* self, Uint8* bytes, int length) {
   std::size_t frame_bytes = sizeof(std::int16_t) * static_cast<std::size_t>(output.channels_);
   std::size_t frames = static_cast<std::size_t>(length) / frame_bytes;
   auto* samples = reinterpret_cast<std::int16_t*>(bytes);
-  std::int64_t first_frame = 0;
   if (output.stream_ != nullptr) {
-    first_frame = output.stream_->rendered_frames();
     output.stream_->render(samples, frames);
   } else {
     std::memset(bytes, 0, static_cast<std::size_t>(length));
@@ -133,7 +131,7 @@ void SDLCALL SdlAudioOutput::fill(void* self, Uint8* bytes, int length) {
   output.playhead_.delivered(static_cast<std::int64_t>(frames), now);
   if (output.recorder_ != nullptr) {
     output.recorder_->audio_delivered({now, static_cast<std::int64_t>(frames), output.sample_rate_, output.channels_,
-                                       samples, output.stream_, first_frame});
+                                       samples, output.stream_});
   }
 }
 

@@ -59,15 +59,11 @@ void SilentAudioOutput::run() {
     auto due = begin + std::chrono::nanoseconds(buffers * kBufferFrames * 1'000'000'000 / sample_rate_);
     if (wake_.wait_until(lock, due, [this] { return stopping_; })) return;
     // Rendered before it counts as heard, so that the play status never runs ahead of the song.
-    std::int64_t first_frame = 0;
-    if (stream_ != nullptr) {
-      first_frame = stream_->rendered_frames();
-      stream_->render(scratch_.data(), static_cast<std::size_t>(kBufferFrames));
-    }
+    if (stream_ != nullptr) stream_->render(scratch_.data(), static_cast<std::size_t>(kBufferFrames));
     playhead_.delivered(kBufferFrames, due);
     if (recorder_ != nullptr) {
       auto channels = static_cast<int>(scratch_.size() / kBufferFrames);
-      recorder_->audio_delivered({due, kBufferFrames, sample_rate_, channels, scratch_.data(), stream_, first_frame});
+      recorder_->audio_delivered({due, kBufferFrames, sample_rate_, channels, scratch_.data(), stream_});
     }
   }
 }

@@ -35,11 +35,13 @@ void TimingRecorder::audio_delivered(const HandedAudio& buffer) {
     add({Kind::audio, nanoseconds(buffer.when), buffer.frames, buffer.sample_rate, -1});
     return;
   }
-  add({Kind::audio, nanoseconds(buffer.when), buffer.frames, buffer.sample_rate, buffer.first_frame});
+  // Only this thread renders, so the buffer just rendered ends the stream.
+  std::int64_t end = buffer.stream->rendered_frames();
+  std::int64_t first_frame = end - buffer.frames;
+  add({Kind::audio, nanoseconds(buffer.when), buffer.frames, buffer.sample_rate, first_frame});
   // The stream stamps its status every kStepFrames frames, so a step is as fine as a position can be
   // told from it.
-  std::int64_t end = buffer.first_frame + buffer.frames;
-  for (std::int64_t frame = buffer.first_frame; frame < end; frame += MusicStream::kStepFrames) {
+  for (std::int64_t frame = first_frame; frame < end; frame += MusicStream::kStepFrames) {
     PlayStatus status = buffer.stream->status_at(frame);
     if (!song_started_ || status.position != song_status_.position || status.row != song_status_.row) {
       song_started_ = true;
@@ -52,7 +54,7 @@ void TimingRecorder::audio_delivered(const HandedAudio& buffer) {
   const std::int16_t* loud = std::find_if(buffer.samples, samples_end, [](std::int16_t s) { return s != 0; });
   if (loud == samples_end) return;
   sound_found_ = true;
-  add({Kind::first_sound, 0, buffer.first_frame + (loud - buffer.samples) / buffer.channels, 0, 0});
+  add({Kind::first_sound, 0, first_frame + (loud - buffer.samples) / buffer.channels, 0, 0});
 }
 
 void TimingRecorder::status_polled(SteadyTime when, const PlayStatus& status) {

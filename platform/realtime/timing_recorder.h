@@ -23,8 +23,7 @@ struct HandedAudio {
   int sample_rate;
   int channels;
   const std::int16_t* samples;  // interleaved
-  const MusicStream* stream;    // null while no song is attached
-  std::int64_t first_frame;     // the stream's index of the buffer's first frame
+  const MusicStream* stream;    // null while no song is attached; the buffer is its newest frames
 };
 
 class TimingRecorder {
