@@ -79,7 +79,8 @@ check_installed_capture "$prefix/bin/demo3-capture"
 
 # Without /proc, as in a chroot, the program finds its place from the name it was started by. (The
 # sanitizers' runtime itself needs /proc.)
-if ldd "$prefix/bin/demo3-capture" | grep -q libasan; then
+libraries=$(ldd "$prefix/bin/demo3-capture")  # whole, before grep may stop reading
+if grep -q libasan <<<"$libraries"; then
   echo "note: a sanitized build, so not tried without /proc"
 elif unshare --mount --propagation private true 2>/dev/null; then
   cat > "$work/without-proc" <<WRAP
