@@ -63,6 +63,8 @@ class ModuleSoundLibrary : public SoundLibrary {
   bool fail(int code, std::string detail);
   // Called at the start of every status poll (the real-time layer paces idle polls here).
   virtual void before_poll() {}
+  // The song playing; null before play and after stop.
+  const MusicStream* stream() const { return stream_.get(); }
 
  private:
   SearchPath directories_;

@@ -50,19 +50,39 @@ void MusicStream::render(std::int16_t* interleaved, std::size_t frames) {
   }
 }
 
-PlayStatus MusicStream::status_at(std::int64_t frame) const {
-  std::lock_guard lock(mutex_);
-  // Newest stamp at or before the frame; the ring is in ascending frame order from its oldest entry.
+std::size_t MusicStream::stamp_holding(std::int64_t frame, std::size_t& newer) const {
+  // The ring is in ascending frame order from its oldest entry.
   std::size_t oldest = (next_ + history_.size() - filled_) % history_.size();
-  const Stamp* best = &history_[oldest];
   for (std::size_t i = filled_; i > 0; --i) {
-    const Stamp& candidate = history_[(oldest + i - 1) % history_.size()];
-    if (candidate.frame <= frame) {
-      best = &candidate;
-      break;
+    std::size_t at = (oldest + i - 1) % history_.size();
+    if (history_[at].frame <= frame) {
+      newer = filled_ - i;
+      return at;
     }
   }
-  return best->status;
+  newer = filled_ - 1;
+  return oldest;
+}
+
+PlayStatus MusicStream::status_at(std::int64_t frame) const {
+  std::lock_guard lock(mutex_);
+  std::size_t newer = 0;
+  return history_[stamp_holding(frame, newer)].status;
+}
+
+std::int64_t MusicStream::next_change_after(std::int64_t frame) const {
+  std::lock_guard lock(mutex_);
+  std::size_t newer = 0;
+  std::size_t at = stamp_holding(frame, newer);
+  const PlayStatus& now = history_[at].status;
+  for (std::size_t i = 1; i <= newer; ++i) {
+    const Stamp& later = history_[(at + i) % history_.size()];
+    if (later.status.position != now.position || later.status.pattern != now.pattern ||
+        later.status.row != now.row || later.status.loop_count != now.loop_count) {
+      return later.frame;
+    }
+  }
+  return std::max(rendered_public_.load(), frame + 1);
 }
 
 std::int64_t MusicStream::rendered_frames() const { return rendered_public_.load(); }

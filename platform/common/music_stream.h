@@ -25,6 +25,9 @@ class MusicStream {
   // Any thread: the status at the frame with this index, counted from the start of play. Frames not
   // rendered yet answer with the newest status; frames older than the history with the oldest kept.
   PlayStatus status_at(std::int64_t frame) const;
+  // Any thread: the first frame after this one whose status differs from its status, as far as the
+  // song is rendered; when no change is rendered yet, the first frame not rendered.
+  std::int64_t next_change_after(std::int64_t frame) const;
   std::int64_t rendered_frames() const;
   // Takes effect at the next render step.
   void set_volume(int volume) { volume_.store(volume); }
@@ -35,6 +38,9 @@ class MusicStream {
     PlayStatus status;
   };
   void stamp(std::int64_t frame);
+  // Under the lock: the position in the ring of the newest stamp at or before the frame (the oldest
+  // kept when all are newer), and how many stamps are newer than it.
+  std::size_t stamp_holding(std::int64_t frame, std::size_t& newer) const;
 
   std::unique_ptr<ModulePlayer> player_;
   int channels_;

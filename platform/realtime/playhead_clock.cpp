@@ -41,4 +41,18 @@ std::int64_t PlayheadClock::frame_at(SteadyTime when) {
   return last_answer_;
 }
 
+std::int64_t PlayheadClock::last_answer() {
+  std::lock_guard lock(mutex_);
+  return last_answer_;
+}
+
+std::optional<SteadyTime> PlayheadClock::time_heard(std::int64_t frame) {
+  std::lock_guard lock(mutex_);
+  if (!any_delivered_) return std::nullopt;
+  // Rounded up: the first nanosecond at which frame_at answers this frame.
+  std::int64_t scaled = (frame - frames_before_newest_ + latency_frames_) * 1'000'000'000;
+  std::int64_t ns = scaled / sample_rate_ + (scaled % sample_rate_ > 0 ? 1 : 0);
+  return newest_at_ + std::chrono::nanoseconds(ns);
+}
+
 }  // namespace demo3

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 
 #include "platform/realtime/retrace_pacer.h"
 
@@ -22,6 +23,10 @@ class PlayheadClock {
   // over. Never below an earlier answer since the restart, never negative, never past the frames
   // handed over.
   std::int64_t frame_at(SteadyTime when);
+  // The frame frame_at answered last.
+  std::int64_t last_answer();
+  // When the frame will be heard, by the newest hand-over; nothing before the first.
+  std::optional<SteadyTime> time_heard(std::int64_t frame);
 
  private:
   std::mutex mutex_;

@@ -15,10 +15,10 @@ namespace demo3 {
 
 void RealtimeSoundLibrary::choose_detected_output() {
   if (default_audio_output_opens()) {
-    choose_output(std::make_unique<SdlAudioOutput>(std::string{}, &pacer_, recorder_));
+    choose(std::make_unique<SdlAudioOutput>(std::string{}, &pacer_, recorder_));
   } else {
     std::fputs("demo3: no sound output could be opened; the show plays silently\n", stderr);
-    choose_output(std::make_unique<SilentAudioOutput>(&pacer_, recorder_));
+    choose(std::make_unique<SilentAudioOutput>(&pacer_, recorder_));
   }
 }
 
@@ -47,13 +47,22 @@ bool RealtimeSoundLibrary::MIDASconfig() {
       choose_detected_output();
       break;
     case SoundSetupChoice::Output::named_device:
-      choose_output(std::make_unique<SdlAudioOutput>(choice.device_name, &pacer_, recorder_));
+      choose(std::make_unique<SdlAudioOutput>(choice.device_name, &pacer_, recorder_));
       break;
     case SoundSetupChoice::Output::none:
-      choose_output(std::make_unique<SilentAudioOutput>(&pacer_, recorder_));
+      choose(std::make_unique<SilentAudioOutput>(&pacer_, recorder_));
       break;
   }
   return true;
+}
+
+void RealtimeSoundLibrary::before_poll() {
+  std::optional<SteadyTime> change;
+  // Until the frame heard reaches the next change rendered, every poll would answer the same.
+  if (const MusicStream* song = stream(); song != nullptr && playhead_ != nullptr) {
+    change = playhead_->time_heard(song->next_change_after(playhead_->last_answer()));
+  }
+  pacer_.before_poll(change);
 }
 
 bool RealtimeSoundLibrary::MIDASgetPlayStatus(int play_handle, PlayStatus& status) {

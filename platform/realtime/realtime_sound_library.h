@@ -6,6 +6,7 @@
 
 #include "platform/common/module_sound_library.h"
 #include "platform/realtime/key_latch.h"
+#include "platform/realtime/playhead_clock.h"
 #include "platform/realtime/retrace_pacer.h"
 #include "platform/realtime/sdl_display.h"
 #include "platform/realtime/terminal_guard.h"
@@ -35,16 +36,22 @@ class RealtimeSoundLibrary : public ModuleSoundLibrary {
   void record_to(TimingRecorder* recorder) { recorder_ = recorder; }
 
  protected:
-  void before_poll() override { pacer_.before_poll(); }
+  void before_poll() override;
 
  private:
   void choose_detected_output();
+  template <class Output>
+  void choose(std::unique_ptr<Output> output) {
+    playhead_ = &output->playhead();
+    choose_output(std::move(output));
+  }
 
   RetracePacer& pacer_;
   DisplayPreferences& display_;
   const KeyLatch& keys_;
   TerminalGuard& terminal_;
   TimingRecorder* recorder_ = nullptr;
+  PlayheadClock* playhead_ = nullptr;  // the chosen output's
 };
 
 }  // namespace demo3

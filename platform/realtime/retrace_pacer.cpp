@@ -1,6 +1,7 @@
 // The retrace ticks counted from the pacer's start on the steady clock.
 #include "platform/realtime/retrace_pacer.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "platform/common/retrace.h"
@@ -50,8 +51,19 @@ SteadyTime RetracePacer::next_frame_midpoint() {
   return shown + (tick_start(tick + 1) - shown) / 2;
 }
 
-void RetracePacer::before_poll() {
-  if (!shown_since_poll_) wait_retrace();
+void RetracePacer::before_poll(std::optional<SteadyTime> status_may_change) {
+  if (!shown_since_poll_) {
+    std::int64_t tick = current_tick();
+    std::int64_t wake = tick + 1;
+    if (status_may_change) {
+      // A poll at a tick's start answers for the middle of that tick. Waking a tick or two before the
+      // change leaves room for the estimate to move with the buffers handed over meanwhile, so the
+      // poll that first sees the change comes at the tick it would have come at anyway.
+      std::int64_t before = tick_at(*status_may_change - (tick_start(tick + 1) - tick_start(tick)));
+      wake = std::clamp(before, tick + 1, tick + kQuietTicks);
+    }
+    clock_.sleep_until(tick_start(wake));
+  }
   shown_since_poll_ = false;
 }
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 namespace demo3 {
 
@@ -41,9 +42,13 @@ class RetracePacer {
   // once while nothing was shown in this tick, otherwise at the next tick's start) to the start of
   // the tick after. The music heard then is what that frame should show.
   SteadyTime next_frame_midpoint();
-  // Call before every status poll: a pass of the show's loop that showed nothing sleeps one tick, so
-  // positions that only wait cost almost no processor time.
-  void before_poll();
+  // Call before every status poll: a pass of the show's loop that showed nothing sleeps, so positions
+  // that only wait cost almost no processor time. It sleeps one tick, or, when told when the status
+  // may next change, until a tick before that, but never more than kQuietTicks, so that a key is
+  // still seen soon.
+  void before_poll(std::optional<SteadyTime> status_may_change = std::nullopt);
+
+  static constexpr std::int64_t kQuietTicks = 4;
 
  private:
   std::int64_t tick_at(SteadyTime when) const;

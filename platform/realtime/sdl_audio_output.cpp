@@ -1,18 +1,29 @@
-// Small device buffers keep what is heard close to what the status reports; the frames are counted
-// and timestamped in the callback, since SDL does not say how far playback has got.
+// Small device buffers on a card keep what is heard close to what the status reports; the frames are
+// counted and timestamped in the callback, since SDL does not say how far playback has got.
 #include "platform/realtime/sdl_audio_output.h"
 
 #include <chrono>
 #include <cstring>
+#include <string_view>
 
 #include "platform/common/music_stream.h"
 
 namespace demo3 {
 namespace {
 
-// 512 to 1024 frames: about 11 to 21 ms at 48 kHz (SDL's default of 4096 would be 85 ms).
-Uint16 buffer_frames(int sample_rate) { return sample_rate > 32000 ? 1024 : 512; }
+// Where nothing plays the buffers (SDL's dummy and disk drivers), one is "heard" exactly one buffer
+// after its hand-over whatever its size, so a large one costs no accuracy and wakes the audio thread
+// a quarter as often: 4096 frames, 85 ms at 48 kHz. A sound server or a card's driver queues a
+// buffer behind part of the one playing, by an amount SDL does not tell, so there small buffers keep
+// the estimate close: 512 to 1024 frames, about 11 to 21 ms.
+Uint16 buffer_frames(int sample_rate) {
+  const char* driver = SDL_GetCurrentAudioDriver();
+  std::string_view name = driver != nullptr ? driver : "";
+  Uint16 frames = name == "dummy" || name == "disk" ? 4096 : 1024;
+  return sample_rate > 32000 ? frames : frames / 2;
+}
 
+// After SDL's audio has started, so that its driver is known.
 SDL_AudioSpec wanted_spec(const PlayerSettings& settings) {
   SDL_AudioSpec wanted{};
   wanted.freq = settings.sample_rate;

@@ -1,4 +1,4 @@
-// Rendering in buffers of a sound card's size, each at its due time, counted on a fixed schedule
+// Rendering in large buffers, each at its due time, counted on a fixed schedule
 // from the start so that the pace does not drift.
 #include "platform/realtime/silent_audio_output.h"
 
@@ -9,10 +9,11 @@
 namespace demo3 {
 namespace {
 
-constexpr std::int64_t kBufferFrames = 512;
+// Nobody hears these buffers, so they can be as large as keeps the timer thread mostly asleep.
+constexpr std::int64_t kBufferFrames = 4096;
 // A buffer counts as heard this long after it is rendered, so that a poll can look ahead to when its
 // frame will be on screen (up to a tick and a half, 21 ms) within what is rendered.
-constexpr std::int64_t kLeadFrames = 4 * kBufferFrames;
+constexpr std::int64_t kLeadFrames = kBufferFrames;
 
 }  // namespace
 

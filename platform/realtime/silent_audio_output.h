@@ -28,6 +28,7 @@ class SilentAudioOutput : public AudioOutput {
   bool start(std::string& error) override;
   void attach(MusicStream* stream) override;
   std::int64_t frame_now() override;
+  PlayheadClock& playhead() { return playhead_; }
   void stop() override;
   void close() override { stop(); }
 

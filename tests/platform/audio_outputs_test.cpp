@@ -65,6 +65,20 @@ TEST_F(PlayheadAt48k, LooksAheadIntoTheNewestBuffer) {
   EXPECT_NEAR(static_cast<double>(clock.frame_at(at_ms(2 * 1024 / 48.0 + 10))), 1024 + 480, 1);
 }
 
+TEST_F(PlayheadAt48k, TellsWhenAFrameWillBeHeard) {
+  EXPECT_FALSE(clock.time_heard(0)) << "nothing is known before the first hand-over";
+  for (int buffer = 0; buffer < 3; ++buffer) clock.delivered(1024, at_ms(buffer * 1024 / 48.0));
+  // The inverse of frame_at: the newest buffer begins at frame 2048 and is heard one buffer later.
+  for (std::int64_t frame : {1024, 2048, 2048 + 480, 3072}) {
+    auto when = clock.time_heard(frame);
+    ASSERT_TRUE(when);
+    double ms = std::chrono::duration<double, std::milli>(*when - start).count();
+    EXPECT_NEAR(ms, (frame + 1024) / 48.0, 1e-3) << frame;
+    EXPECT_EQ(clock.frame_at(*when), frame);
+  }
+  EXPECT_EQ(clock.last_answer(), 3072);
+}
+
 TEST_F(PlayheadAt48k, RestartCountsAFreshStreamFromZero) {
   for (int buffer = 0; buffer < 10; ++buffer) clock.delivered(1024, at_ms(buffer * 1024 / 48.0));
   ASSERT_GT(clock.frame_at(at_ms(200)), 0);
@@ -117,9 +131,9 @@ void plays_in_real_time(AudioOutput& output, std::int64_t latency_allowance) {
 
 TEST(SilentAudioOutput, RendersTheStreamInRealTime) {
   SilentAudioOutput output;
-  // Its lead of four buffers of 512 frames, plus generous scheduling slack: a stalled or wrongly
+  // Its lead of one buffer of 4096 frames, plus generous scheduling slack: a stalled or wrongly
   // timed thread is far further behind.
-  plays_in_real_time(output, 4 * 512 + 48000 / 10);
+  plays_in_real_time(output, 4096 + 48000 / 10);
 }
 
 TEST(SdlAudioOutput, FeedsTheStreamToTheDiskDriverInRealTime) {
@@ -127,8 +141,9 @@ TEST(SdlAudioOutput, FeedsTheStreamToTheDiskDriverInRealTime) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
   SdlAudioOutput output;
-  // Two device buffers (the latency and the one being filled), plus generous scheduling slack.
-  plays_in_real_time(output, 2 * 1024 + 48000 / 10);
+  // Two device buffers of 4096 frames (the latency and the one being filled), plus generous
+  // scheduling slack.
+  plays_in_real_time(output, 2 * 4096 + 48000 / 10);
   unsetenv("SDL_AUDIODRIVER");
   unsetenv("SDL_DISKAUDIOFILE");
 }

@@ -60,6 +60,29 @@ TEST(MusicStream, StatusFollowsTheFrameAsked) {
   EXPECT_EQ(stream->status_at(0).syncinfo, -1);
 }
 
+TEST(MusicStream, NextChangeIsTheFirstFrameWithAnotherStatus) {
+  auto stream = stream_of(testing::straight_song(2, 1));
+  std::vector<std::int16_t> buffer(4800 * 2);
+  for (int i = 0; i < 30; ++i) stream->render(buffer.data(), 4800);  // 3 s: past the song's loop
+  auto differs = [&](std::int64_t a, std::int64_t b) {
+    PlayStatus x = stream->status_at(a), y = stream->status_at(b);
+    return x.position != y.position || x.row != y.row || x.loop_count != y.loop_count;
+  };
+  int changes = 0;
+  for (std::int64_t frame = 0; frame < 144000 - 2 * 960; frame += 317) {
+    std::int64_t change = stream->next_change_after(frame);
+    ASSERT_GT(change, frame);
+    ASSERT_LT(change, frame + 2 * 960) << "a row lasts 960 frames";
+    for (std::int64_t between = frame; between < change; between += 64) ASSERT_FALSE(differs(frame, between));
+    ASSERT_TRUE(differs(frame, change)) << "from frame " << frame << " to " << change << ", rendered "
+                                        << stream->rendered_frames();
+    ++changes;
+  }
+  EXPECT_GT(changes, 400);
+  // Beyond what is rendered the status may change at the first frame not rendered.
+  EXPECT_EQ(stream->next_change_after(stream->rendered_frames() - 1), stream->rendered_frames());
+}
+
 TEST(MusicStream, LoopCountGrowsEachTimeTheSongRestarts) {
   // Two orders of 64 rows at one tick a row: the song lasts 2.56 s.
   auto stream = stream_of(testing::straight_song(2, 1));

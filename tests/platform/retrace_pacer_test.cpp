@@ -119,5 +119,24 @@ TEST_F(Pacer, APassThatShowsNothingSleepsOneTickBeforeItsNextPoll) {
   EXPECT_EQ(clock.sleeps.size(), sleeps) << "a pass that showed a frame polls at once";
 }
 
+TEST_F(Pacer, AnIdlePollSleepsUntilATickBeforeTheStatusMayChange) {
+  // {change in ticks from now, ticks slept}: a tick or two early, at least one, at most kQuietTicks.
+  struct Case {
+    double change_in_ticks;
+    std::int64_t slept;
+  };
+  for (Case c : {Case{0.3, 1}, Case{2.2, 1}, Case{3.2, 2}, Case{3.7, 2}, Case{4.2, 3}, Case{30, RetracePacer::kQuietTicks},
+                 Case{-5, 1}}) {
+    ManualClock moved;
+    RetracePacer paced{moved};
+    for (int tick = 0; tick < 10; ++tick) paced.before_poll();
+    std::int64_t from = paced.current_tick();
+    auto change = paced.tick_start(from) + nanoseconds(static_cast<std::int64_t>(c.change_in_ticks * kTickNs));
+    paced.before_poll(change);
+    EXPECT_EQ(paced.current_tick() - from, c.slept) << "change " << c.change_in_ticks << " ticks ahead";
+    EXPECT_EQ(moved.time, paced.tick_start(paced.current_tick())) << "it wakes at a tick's start";
+  }
+}
+
 }  // namespace
 }  // namespace demo3
