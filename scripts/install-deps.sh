@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config git
-  libopenmpt-dev libsdl2-dev libasound2-dev libncurses-dev zlib1g-dev libcli11-dev libpng-dev
+  libopenmpt-dev libsdl2-dev libasound2-dev libpulse-dev libncurses-dev zlib1g-dev libcli11-dev libpng-dev
   libavcodec-dev libavformat-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils openbox tmux imagemagick ffmpeg xmp libxmp-dev

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/realtime/pulse_audio_output.h"
 #include "platform/realtime/sdl_audio_output.h"
 #include "platform/realtime/sdl_window.h"
 #include "platform/realtime/silent_audio_output.h"
@@ -14,7 +15,9 @@
 namespace demo3 {
 
 void RealtimeSoundLibrary::choose_detected_output() {
-  if (default_audio_output_opens()) {
+  if (pulse_output_wanted() && pulse_output_opens()) {
+    choose(std::make_unique<PulseAudioOutput>(&pacer_, recorder_));
+  } else if (default_audio_output_opens()) {
     choose(std::make_unique<SdlAudioOutput>(std::string{}, &pacer_, recorder_));
   } else {
     std::fputs("demo3: no sound output could be opened; the show plays silently\n", stderr);

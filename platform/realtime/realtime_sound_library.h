@@ -1,5 +1,6 @@
-// The sound library on a desktop: SDL audio (or a silent stand-in) chosen by detection or by the
-// terminal dialog, the desktop's refresh rate, and polls paced by the emulated retrace.
+// The sound library on a desktop: the sound server, SDL audio or a silent stand-in, chosen by
+// detection or by the terminal dialog; the desktop's refresh rate; polls paced by the emulated
+// retrace.
 #pragma once
 
 #include <filesystem>
@@ -24,8 +25,9 @@ class RealtimeSoundLibrary : public ModuleSoundLibrary {
         keys_(keys),
         terminal_(terminal) {}
 
-  // The default SDL output when it opens, otherwise the silent output with a line on standard error
-  // that says so; never fails. The dialog's "Default output" means the same.
+  // The sound server when one answers (and SDL_AUDIODRIVER asks for no other driver), else the
+  // default SDL output when it opens, otherwise the silent output with a line on standard error that
+  // says so; never fails. The dialog's "Default output" means the same.
   bool MIDASdetectSoundCard() override;
   bool MIDASconfig() override;
   std::uint32_t MIDASgetDisplayRefreshRate() override;

@@ -1,12 +1,16 @@
-// The real-time audio outputs: the estimate of the frame being heard, and the silent and SDL outputs
-// pulling a stream at the real rate.
+// The real-time audio outputs: the estimate of the frame being heard, the silent and SDL outputs
+// pulling a stream at the real rate, and when the sound server is asked for. (The probe's test plays
+// into a private server.)
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "platform/common/music_stream.h"
 #include "platform/realtime/playhead_clock.h"
+#include "platform/realtime/pulse_audio_output.h"
 #include "platform/realtime/sdl_audio_output.h"
 #include "platform/realtime/silent_audio_output.h"
 
@@ -146,6 +150,53 @@ TEST(SdlAudioOutput, FeedsTheStreamToTheDiskDriverInRealTime) {
   plays_in_real_time(output, 2 * 4096 + 48000 / 10);
   unsetenv("SDL_AUDIODRIVER");
   unsetenv("SDL_DISKAUDIOFILE");
+}
+
+// Sets an environment variable for the test's time, or unsets it for a null value.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnvironment() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(PulseAudioOutput, IsWantedUnlessSdlIsToldToUseAnotherDriver) {
+  struct Case {
+    const char* driver;
+    bool wanted;
+  };
+  for (Case c : {Case{nullptr, true}, Case{"", true}, Case{"pulseaudio", true}, Case{"alsa", false},
+                 Case{"dummy", false}, Case{"disk", false}}) {
+    ScopedEnvironment driver("SDL_AUDIODRIVER", c.driver);
+    EXPECT_EQ(pulse_output_wanted(), c.wanted) << (c.driver ? c.driver : "unset");
+  }
+}
+
+TEST(PulseAudioOutput, WithoutAServerItDoesNotOpenAndSaysWhy) {
+  ScopedEnvironment server("PULSE_SERVER", "unix:/nonexistent/demo3-no-server");
+  EXPECT_FALSE(pulse_output_opens());
+  PulseAudioOutput output;
+  PlayerSettings settings;
+  std::string error;
+  EXPECT_FALSE(output.open(settings, error));
+  EXPECT_EQ(error.rfind("the sound server could not take the music: ", 0), 0u) << error;
+  EXPECT_FALSE(output.start(error));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The measuring harness on a few seconds of the real show, played into a private sound server:
-# demo3-probe records presents, audio buffers, status changes and where each row begins in the song,
-# and measure.py turns them into a table with a row for the plasma and the sound-to-picture offsets
-# from the server's recording.
+# The measuring harness on a few seconds of the real show, played into a private sound server through
+# the show's own output for it: demo3-probe records presents, audio buffers, status changes and where
+# each row begins in the song, and measure.py turns them into a table with a row for the plasma and
+# the sound-to-picture offsets from the server's recording.
 set -euo pipefail
 run_dir=$1
 source_dir=$2
@@ -18,6 +18,8 @@ grep -q '^song [0-9]* 0 1$' "$work/probe.log" || fail "no start of row 1 in the 
 grep -q '^first-sound [0-9]*$' "$work/probe.log" || fail "no first sound in the log"
 grep -q '^status [0-9]* 0 [0-9]*$' "$work/probe.log" || fail "no status in the log"
 grep -Eq '^present-path (software|gpu)$' "$work/probe.log" || fail "no present path noted"
+grep -q '^audio-output pulse buffer 4096 rate 48000 server-latency$' "$work/probe.log" \
+  || fail "the show did not play straight into the sound server: $(grep '^audio-output' "$work/probe.log")"
 # About 4 s of plasma at 70 presents a second.
 presents=$(awk -F'|' '$2 ~ /plasma/ {print $6 + 0}' "$work/table")
 [ "${presents:-0}" -gt 150 ] || fail "too few presents in the plasma row: $(cat "$work/table")"

@@ -1,0 +1,66 @@
+// Sound straight into a PulseAudio server (PipeWire's stands in for it on most desktops): few, large
+// buffers, so the audio thread sleeps most of the time, and the server's own word on when each one
+// is heard.
+#pragma once
+
+#include <pulse/simple.h>
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/common/audio_output.h"
+#include "platform/realtime/playhead_clock.h"
+#include "platform/realtime/timing_recorder.h"
+
+namespace demo3 {
+
+// Whether the sound output of choice is the server: SDL_AUDIODRIVER unset, empty or "pulseaudio".
+bool pulse_output_wanted();
+// Whether a server answers and takes a stream at the default settings (it is closed again at once).
+bool pulse_output_opens();
+
+class PulseAudioOutput : public AudioOutput {
+ public:
+  // With the pacer of the pictures, the frame heard is told for when the next frame will be on screen
+  // (see poll_answer_time). A recorder, when given, hears of every buffer handed to the server.
+  explicit PulseAudioOutput(RetracePacer* pictures = nullptr, TimingRecorder* recorder = nullptr)
+      : pictures_(pictures), recorder_(recorder) {}
+  PulseAudioOutput(const PulseAudioOutput&) = delete;
+  PulseAudioOutput& operator=(const PulseAudioOutput&) = delete;
+  ~PulseAudioOutput() override { close(); }
+
+  bool open(PlayerSettings& settings, std::string& error) override;
+  bool start(std::string& error) override;
+  void attach(MusicStream* stream) override;
+  std::int64_t frame_now() override;
+  PlayheadClock& playhead() { return playhead_; }
+  void stop() override;
+  void close() override;
+
+ private:
+  void run();
+  // Hands the buffer to the server and says when its first frame will be heard; nothing once the
+  // server is gone.
+  std::optional<SteadyTime> hand_over();
+
+  pa_simple* server_ = nullptr;
+  int sample_rate_ = 48000;
+  int channels_ = 2;
+  std::size_t buffer_frames_ = 4096;
+  std::vector<std::int16_t> buffer_;
+  std::mutex mutex_;  // held while rendering, so attach waits for a render in progress
+  MusicStream* stream_ = nullptr;
+  // Counts the attaches: a buffer rendered before the latest one is not of the stream now counted.
+  std::uint64_t attaches_ = 0;
+  bool stopping_ = false;
+  std::thread thread_;
+  PlayheadClock playhead_;
+  RetracePacer* pictures_;
+  TimingRecorder* recorder_;
+};
+
+}  // namespace demo3
