@@ -1,9 +1,8 @@
-// One thread mixes a buffer and writes it, which blocks until the server wants the next; after each
-// write the server's latency says when the buffer will be heard. Two buffers are queued, and the
-// server asks for a whole one at a time, so the thread wakes once a buffer.
+// One thread runs the connection's loop and mixes a buffer whenever the server asks for one. Two
+// buffers are queued and the server asks for a whole one at a time, so the thread wakes a few times
+// a buffer (the request, the server's timing reply); after each write the server's latency says when
+// the buffer will be heard.
 #include "platform/realtime/pulse_audio_output.h"
-
-#include <pulse/error.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,20 +14,22 @@
 namespace demo3 {
 namespace {
 
-// 4096 frames, 85 ms at 48 kHz: the thread sleeps that long between buffers.
+// 4096 frames, 85 ms at 48 kHz: the thread sleeps about that long between buffers.
 std::size_t buffer_frames(int sample_rate) { return sample_rate > 32000 ? 4096 : 2048; }
 
-pa_simple* connect(const PlayerSettings& settings, std::size_t frames, int& code) {
-  pa_sample_spec spec{PA_SAMPLE_S16NE, static_cast<std::uint32_t>(settings.sample_rate),
-                      static_cast<std::uint8_t>(settings.channels)};
-  auto bytes = static_cast<std::uint32_t>(frames * static_cast<std::size_t>(settings.channels) * sizeof(std::int16_t));
-  pa_buffer_attr attr{};
-  attr.maxlength = static_cast<std::uint32_t>(-1);
-  attr.tlength = 2 * bytes;
-  attr.prebuf = static_cast<std::uint32_t>(-1);
-  attr.minreq = bytes;
-  attr.fragsize = static_cast<std::uint32_t>(-1);
-  return pa_simple_new(nullptr, "demo3", PA_STREAM_PLAYBACK, nullptr, "music", &spec, nullptr, &attr, &code);
+// Runs the loop until the context (and the stream, when given) is ready; false when either failed.
+bool wait_ready(pa_mainloop* loop, pa_context* context, pa_stream* playback) {
+  for (;;) {
+    pa_context_state_t state = pa_context_get_state(context);
+    if (!PA_CONTEXT_IS_GOOD(state)) return false;
+    if (state == PA_CONTEXT_READY) {
+      if (playback == nullptr) return true;
+      pa_stream_state_t stream_state = pa_stream_get_state(playback);
+      if (!PA_STREAM_IS_GOOD(stream_state)) return false;
+      if (stream_state == PA_STREAM_READY) return true;
+    }
+    if (pa_mainloop_iterate(loop, 1, nullptr) < 0) return false;
+  }
 }
 
 }  // namespace
@@ -39,28 +40,45 @@ bool pulse_output_wanted() {
 }
 
 bool pulse_output_opens() {
+  PulseAudioOutput output;
   PlayerSettings settings;
-  int code = 0;
-  pa_simple* server = connect(settings, buffer_frames(settings.sample_rate), code);
-  if (server == nullptr) return false;
-  pa_simple_free(server);
-  return true;
+  std::string error;
+  return output.open(settings, error);
 }
 
 bool PulseAudioOutput::open(PlayerSettings& settings, std::string& error) {
   close();
   sample_rate_ = settings.sample_rate;
-  channels_ = settings.channels;
   buffer_frames_ = buffer_frames(sample_rate_);
-  int code = 0;
-  server_ = connect(settings, buffer_frames_, code);
-  if (server_ == nullptr) {
-    error = std::string("the sound server could not take the music: ") + pa_strerror(code);
+  buffer_.assign(buffer_frames_ * static_cast<std::size_t>(settings.channels), 0);
+  loop_ = pa_mainloop_new();
+  context_ = pa_context_new(pa_mainloop_get_api(loop_), "demo3");
+  if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0 || !wait_ready(loop_, context_, nullptr)) {
+    error = std::string("the sound server could not take the music: ") + pa_strerror(pa_context_errno(context_));
+    disconnect();
     return false;
   }
-  buffer_.assign(buffer_frames_ * static_cast<std::size_t>(channels_), 0);
+  pa_sample_spec spec{PA_SAMPLE_S16NE, static_cast<std::uint32_t>(sample_rate_),
+                      static_cast<std::uint8_t>(settings.channels)};
+  playback_ = pa_stream_new(context_, "music", &spec, nullptr);
+  pa_stream_set_write_callback(playback_, &PulseAudioOutput::on_request, this);
+  auto bytes = static_cast<std::uint32_t>(buffer_.size() * sizeof(std::int16_t));
+  pa_buffer_attr attributes{};
+  attributes.maxlength = static_cast<std::uint32_t>(-1);
+  attributes.tlength = 2 * bytes;
+  attributes.prebuf = static_cast<std::uint32_t>(-1);
+  attributes.minreq = bytes;
+  attributes.fragsize = static_cast<std::uint32_t>(-1);
+  auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_ADJUST_LATENCY);
+  if (pa_stream_connect_playback(playback_, nullptr, &attributes, flags, nullptr, nullptr) < 0 ||
+      !wait_ready(loop_, context_, playback_)) {
+    error = std::string("the sound server could not take the music: ") + pa_strerror(pa_context_errno(context_));
+    disconnect();
+    return false;
+  }
   // Each hand-over stamps the time its first frame is heard, so no latency is added on top.
   playhead_.configure(sample_rate_, 0);
+  last_heard_.reset();
   if (recorder_ != nullptr) {
     recorder_->note("audio-output pulse buffer " + std::to_string(buffer_frames_) + " rate " +
                     std::to_string(sample_rate_) + " server-latency");
@@ -69,7 +87,7 @@ bool PulseAudioOutput::open(PlayerSettings& settings, std::string& error) {
 }
 
 bool PulseAudioOutput::start(std::string& error) {
-  if (server_ == nullptr) {
+  if (playback_ == nullptr) {
     error = "the audio output is not open";
     return false;
   }
@@ -81,7 +99,7 @@ bool PulseAudioOutput::start(std::string& error) {
 
 void PulseAudioOutput::attach(MusicStream* stream) {
   std::lock_guard lock(mutex_);
-  stream_ = stream;
+  song_ = stream;
   ++attaches_;
   playhead_.restart();
 }
@@ -89,73 +107,113 @@ void PulseAudioOutput::attach(MusicStream* stream) {
 std::int64_t PulseAudioOutput::frame_now() { return playhead_.frame_at(poll_answer_time(pictures_)); }
 
 void PulseAudioOutput::stop() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  // A write in progress returns once the server has taken the buffer, within a buffer's time.
-  if (thread_.joinable()) thread_.join();
+  if (!thread_.joinable()) return;
+  stopping_ = true;
+  pa_mainloop_wakeup(loop_);
+  thread_.join();
+  running_ = false;
 }
 
 void PulseAudioOutput::close() {
   stop();
-  if (server_ != nullptr) {
-    pa_simple_free(server_);
-    server_ = nullptr;
+  disconnect();
+}
+
+void PulseAudioOutput::disconnect() {
+  if (playback_ != nullptr) {
+    pa_stream_disconnect(playback_);
+    pa_stream_unref(playback_);
+    playback_ = nullptr;
   }
+  if (context_ != nullptr) {
+    pa_context_disconnect(context_);
+    pa_context_unref(context_);
+    context_ = nullptr;
+  }
+  if (loop_ != nullptr) {
+    pa_mainloop_free(loop_);
+    loop_ = nullptr;
+  }
+}
+
+void PulseAudioOutput::on_request(pa_stream*, std::size_t, void* self) {
+  auto& output = *static_cast<PulseAudioOutput*>(self);
+  // Requests that come while the output is being opened wait for the audio thread.
+  if (output.running_) output.fill();
 }
 
 void PulseAudioOutput::run() {
+  running_ = true;
+  bool served = fill();
+  while (served && !stopping_) {
+    served = pa_mainloop_iterate(loop_, 1, nullptr) >= 0 && PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)) &&
+             PA_STREAM_IS_GOOD(pa_stream_get_state(playback_));
+  }
+  // The server went away: the song goes on in silence at its own pace, so the show does too.
   const auto period = std::chrono::nanoseconds(static_cast<std::int64_t>(buffer_frames_) * 1'000'000'000 / sample_rate_);
-  bool served = true;
   auto due = std::chrono::steady_clock::now();
-  for (;;) {
-    std::uint64_t rendered_for = 0;
-    bool song = false;
-    {
-      std::lock_guard lock(mutex_);
-      if (stopping_) return;
-      auto handed = std::chrono::steady_clock::now();
-      rendered_for = attaches_;
-      song = stream_ != nullptr;
-      if (song) {
-        stream_->render(buffer_.data(), buffer_frames_);
-      } else {
-        std::fill(buffer_.begin(), buffer_.end(), 0);
-      }
-      if (recorder_ != nullptr) {
-        recorder_->audio_delivered({handed, static_cast<std::int64_t>(buffer_frames_), sample_rate_, channels_,
-                                    buffer_.data(), stream_});
-      }
-    }
-    std::optional<SteadyTime> heard;
-    if (served) {
-      heard = hand_over();
-      served = heard.has_value();
-      due = std::chrono::steady_clock::now();
-    }
-    if (!served) {
-      // The server went away: the song goes on in silence at its own pace, so the show does too.
-      due += period;
-      std::this_thread::sleep_until(due);
-      heard = due;
-    }
-    // The write may have waited through an attach: then this buffer is silence or the old song's, and
-    // the new song's frames begin with the next.
-    std::lock_guard lock(mutex_);
-    if (song && rendered_for == attaches_) playhead_.delivered(static_cast<std::int64_t>(buffer_frames_), *heard);
+  while (!stopping_) {
+    std::uint64_t attach_count = 0;
+    bool of_song = render(attach_count);
+    due += period;
+    std::this_thread::sleep_until(due);
+    deliver(of_song, attach_count, due);
   }
 }
 
-std::optional<SteadyTime> PulseAudioOutput::hand_over() {
-  int code = 0;
-  if (pa_simple_write(server_, buffer_.data(), buffer_.size() * sizeof(std::int16_t), &code) < 0) return std::nullopt;
-  pa_usec_t latency = pa_simple_get_latency(server_, &code);
-  if (latency == static_cast<pa_usec_t>(-1)) return std::nullopt;
-  // A frame written now would be heard after the latency, so the buffer's first frame is heard one
-  // buffer before that.
-  return std::chrono::steady_clock::now() + std::chrono::microseconds(latency) -
-         std::chrono::nanoseconds(static_cast<std::int64_t>(buffer_frames_) * 1'000'000'000 / sample_rate_);
+bool PulseAudioOutput::fill() {
+  const std::size_t bytes = buffer_.size() * sizeof(std::int16_t);
+  for (;;) {
+    std::size_t room = pa_stream_writable_size(playback_);
+    if (room == static_cast<std::size_t>(-1)) return false;
+    if (room < bytes) return true;
+    std::uint64_t attach_count = 0;
+    bool of_song = render(attach_count);
+    if (pa_stream_write(playback_, buffer_.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) return false;
+    deliver(of_song, attach_count, heard_after_write());
+    // A fresh reading for the next buffer's latency; the reply is the thread's other wake.
+    if (pa_operation* update = pa_stream_update_timing_info(playback_, nullptr, nullptr)) pa_operation_unref(update);
+  }
+}
+
+bool PulseAudioOutput::render(std::uint64_t& attach_count) {
+  std::lock_guard lock(mutex_);
+  auto handed = std::chrono::steady_clock::now();
+  attach_count = attaches_;
+  if (song_ != nullptr) {
+    song_->render(buffer_.data(), buffer_frames_);
+  } else {
+    std::fill(buffer_.begin(), buffer_.end(), 0);
+  }
+  if (recorder_ != nullptr) {
+    auto channels = static_cast<int>(buffer_.size() / buffer_frames_);
+    recorder_->audio_delivered({handed, static_cast<std::int64_t>(buffer_frames_), sample_rate_, channels,
+                                buffer_.data(), song_});
+  }
+  return song_ != nullptr;
+}
+
+SteadyTime PulseAudioOutput::heard_after_write() {
+  const auto period = std::chrono::nanoseconds(static_cast<std::int64_t>(buffer_frames_) * 1'000'000'000 / sample_rate_);
+  auto now = std::chrono::steady_clock::now();
+  pa_usec_t latency = 0;
+  int negative = 0;
+  if (pa_stream_get_latency(playback_, &latency, &negative) == 0 && negative == 0) {
+    // A frame written now would be heard after the latency, so the buffer's first frame is heard one
+    // buffer before that.
+    last_heard_ = now + std::chrono::microseconds(latency) - period;
+  } else {
+    // No reading yet (the first buffers): right after the one before, or at once into an empty queue.
+    last_heard_ = last_heard_ ? *last_heard_ + period : now;
+  }
+  return *last_heard_;
+}
+
+void PulseAudioOutput::deliver(bool of_song, std::uint64_t attach_count, SteadyTime heard) {
+  // A buffer rendered before the latest attach is silence or the old song's: the new song's frames
+  // begin with the next.
+  std::lock_guard lock(mutex_);
+  if (of_song && attach_count == attaches_) playhead_.delivered(static_cast<std::int64_t>(buffer_frames_), heard);
 }
 
 }  // namespace demo3

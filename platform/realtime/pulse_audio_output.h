@@ -3,8 +3,9 @@
 // is heard.
 #pragma once
 
-#include <pulse/simple.h>
+#include <pulse/pulseaudio.h>
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -42,22 +43,34 @@ class PulseAudioOutput : public AudioOutput {
   void close() override;
 
  private:
+  static void on_request(pa_stream* playback, std::size_t bytes, void* self);
   void run();
-  // Hands the buffer to the server and says when its first frame will be heard; nothing once the
-  // server is gone.
-  std::optional<SteadyTime> hand_over();
+  // Writes buffers while the server has room for a whole one; false once the server is gone.
+  bool fill();
+  // Mixes the next buffer; says whether it is of the song attached now.
+  bool render(std::uint64_t& attach_count);
+  // When the buffer just written begins to be heard: by the server's latency, else right after the
+  // buffer before it.
+  SteadyTime heard_after_write();
+  void deliver(bool of_song, std::uint64_t attach_count, SteadyTime heard);
+  void disconnect();
 
-  pa_simple* server_ = nullptr;
+  pa_mainloop* loop_ = nullptr;
+  pa_context* context_ = nullptr;
+  pa_stream* playback_ = nullptr;
   int sample_rate_ = 48000;
-  int channels_ = 2;
   std::size_t buffer_frames_ = 4096;
   std::vector<std::int16_t> buffer_;
-  std::mutex mutex_;  // held while rendering, so attach waits for a render in progress
-  MusicStream* stream_ = nullptr;
-  // Counts the attaches: a buffer rendered before the latest one is not of the stream now counted.
-  std::uint64_t attaches_ = 0;
-  bool stopping_ = false;
+  std::optional<SteadyTime> last_heard_;
+  bool running_ = false;  // the audio thread owns the loop and answers the server's requests
+  std::atomic<bool> stopping_{false};
   std::thread thread_;
+
+  std::mutex mutex_;  // held while rendering, so attach waits for a render in progress
+  MusicStream* song_ = nullptr;
+  // Counts the attaches: a buffer rendered before the latest one is not of the song now counted.
+  std::uint64_t attaches_ = 0;
+
   PlayheadClock playhead_;
   RetracePacer* pictures_;
   TimingRecorder* recorder_;
