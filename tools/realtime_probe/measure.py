@@ -5,13 +5,14 @@ p50, p99, max), lost retrace ticks, audio drift against the steady clock, and pe
 far each order position's first picture came after its first sound.
 
   tools/realtime_probe/measure.py RUN_DIR [--screen 1920x1080] [--window WxH | --full-screen]
-                                          [--audio dummy|disk|pulse] [--seconds N] [--log FILE]
+                                          [--audio dummy|disk|none|pulse] [--seconds N] [--log FILE]
                                           [--env NAME=VALUE ...]
 
 Without --seconds the show plays to its end (order position 29). --window resizes the window once
 it shows; --full-screen switches it with Alt+Enter under a window manager. --audio sets SDL's audio
-driver; `pulse` starts a private PulseAudio server whose null sink the show plays into, and records
-that sink's monitor (docs/MEASURING.md tells how the times are taken). The timestamps of
+driver (`none`: no output opens and the show plays silently); `pulse` starts a private PulseAudio
+server whose null sink the show plays into, and records that sink's monitor (docs/MEASURING.md
+tells how the times are taken). The timestamps of
 CLOCK_MONOTONIC are shared with the probe's log, so CPU samples, recordings and log events line up.
 """
 import argparse
@@ -27,8 +28,12 @@ import pulse_monitor  # noqa: E402
 
 TICK_NS = 1e12 / 70086
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
-SCENES = [("plasma", 0, 2), ("water", 3, 11), ("stars", 12, 19), ("pictures", 20, 24), ("credits", 25, 28)]
-SDL_DRIVERS = {"dummy": "dummy", "disk": "disk", "pulse": "pulseaudio"}
+# The last three positions only wait, with the credits on screen.
+SCENES = [("plasma", 0, 2), ("water", 3, 11), ("stars", 12, 19), ("pictures", 20, 24), ("credits", 25, 25),
+          ("idle", 26, 28)]
+# `none` names no driver SDL has, so no output opens and the show plays silently, as on a machine
+# without sound.
+SDL_DRIVERS = {"dummy": "dummy", "disk": "disk", "none": "none", "pulse": "pulseaudio"}
 
 
 def cpu_seconds(pid):
