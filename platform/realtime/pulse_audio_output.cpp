@@ -104,8 +104,6 @@ void PulseAudioOutput::attach(MusicStream* stream) {
   playhead_.restart();
 }
 
-std::int64_t PulseAudioOutput::frame_now() { return playhead_.frame_at(poll_answer_time(pictures_)); }
-
 void PulseAudioOutput::stop() {
   if (!thread_.joinable()) return;
   stopping_ = true;

@@ -13,9 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/common/audio_output.h"
-#include "platform/realtime/playhead_clock.h"
-#include "platform/realtime/timing_recorder.h"
+#include "platform/realtime/realtime_audio_output.h"
 
 namespace demo3 {
 
@@ -24,21 +22,15 @@ bool pulse_output_wanted();
 // Whether a server answers and takes a stream at the default settings (it is closed again at once).
 bool pulse_output_opens();
 
-class PulseAudioOutput : public AudioOutput {
+class PulseAudioOutput : public RealtimeAudioOutput {
  public:
-  // With the pacer of the pictures, the frame heard is told for when the next frame will be on screen
-  // (see poll_answer_time). A recorder, when given, hears of every buffer handed to the server.
   explicit PulseAudioOutput(RetracePacer* pictures = nullptr, TimingRecorder* recorder = nullptr)
-      : pictures_(pictures), recorder_(recorder) {}
-  PulseAudioOutput(const PulseAudioOutput&) = delete;
-  PulseAudioOutput& operator=(const PulseAudioOutput&) = delete;
+      : RealtimeAudioOutput(pictures, recorder) {}
   ~PulseAudioOutput() override { close(); }
 
   bool open(PlayerSettings& settings, std::string& error) override;
   bool start(std::string& error) override;
   void attach(MusicStream* stream) override;
-  std::int64_t frame_now() override;
-  PlayheadClock& playhead() { return playhead_; }
   void stop() override;
   void close() override;
 
@@ -70,10 +62,6 @@ class PulseAudioOutput : public AudioOutput {
   MusicStream* song_ = nullptr;
   // Counts the attaches: a buffer rendered before the latest one is not of the song now counted.
   std::uint64_t attaches_ = 0;
-
-  PlayheadClock playhead_;
-  RetracePacer* pictures_;
-  TimingRecorder* recorder_;
 };
 
 }  // namespace demo3

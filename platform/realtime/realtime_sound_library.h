@@ -7,7 +7,7 @@
 
 #include "platform/common/module_sound_library.h"
 #include "platform/realtime/key_latch.h"
-#include "platform/realtime/playhead_clock.h"
+#include "platform/realtime/realtime_audio_output.h"
 #include "platform/realtime/retrace_pacer.h"
 #include "platform/realtime/sdl_display.h"
 #include "platform/realtime/terminal_guard.h"
@@ -42,8 +42,7 @@ class RealtimeSoundLibrary : public ModuleSoundLibrary {
 
  private:
   void choose_detected_output();
-  template <class Output>
-  void choose(std::unique_ptr<Output> output) {
+  void choose(std::unique_ptr<RealtimeAudioOutput> output) {
     playhead_ = &output->playhead();
     choose_output(std::move(output));
   }

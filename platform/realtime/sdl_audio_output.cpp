@@ -111,8 +111,6 @@ void SdlAudioOutput::attach(MusicStream* stream) {
   SDL_UnlockAudioDevice(device_);
 }
 
-std::int64_t SdlAudioOutput::frame_now() { return playhead_.frame_at(poll_answer_time(pictures_)); }
-
 void SdlAudioOutput::stop() {
   if (device_ != 0) SDL_PauseAudioDevice(device_, 1);
 }

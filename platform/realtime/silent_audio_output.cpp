@@ -42,8 +42,6 @@ void SilentAudioOutput::attach(MusicStream* stream) {
   playhead_.restart();
 }
 
-std::int64_t SilentAudioOutput::frame_now() { return playhead_.frame_at(poll_answer_time(pictures_)); }
-
 void SilentAudioOutput::stop() {
   {
     std::lock_guard lock(mutex_);

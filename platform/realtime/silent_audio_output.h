@@ -7,28 +7,19 @@
 #include <thread>
 #include <vector>
 
-#include "platform/common/audio_output.h"
-#include "platform/realtime/playhead_clock.h"
-#include "platform/realtime/timing_recorder.h"
+#include "platform/realtime/realtime_audio_output.h"
 
 namespace demo3 {
 
-class SilentAudioOutput : public AudioOutput {
+class SilentAudioOutput : public RealtimeAudioOutput {
  public:
-  // With the pacer of the pictures, the frame heard is told for when the next frame will be on screen
-  // (see poll_answer_time), and frame_now is called on the pacer's thread. A recorder, when given,
-  // hears of every buffer rendered.
   explicit SilentAudioOutput(RetracePacer* pictures = nullptr, TimingRecorder* recorder = nullptr)
-      : pictures_(pictures), recorder_(recorder) {}
-  SilentAudioOutput(const SilentAudioOutput&) = delete;
-  SilentAudioOutput& operator=(const SilentAudioOutput&) = delete;
+      : RealtimeAudioOutput(pictures, recorder) {}
   ~SilentAudioOutput() override { close(); }
 
   bool open(PlayerSettings& settings, std::string& error) override;
   bool start(std::string& error) override;
   void attach(MusicStream* stream) override;
-  std::int64_t frame_now() override;
-  PlayheadClock& playhead() { return playhead_; }
   void stop() override;
   void close() override { stop(); }
 
@@ -42,9 +33,6 @@ class SilentAudioOutput : public AudioOutput {
   bool stopping_ = false;
   MusicStream* stream_ = nullptr;
   std::thread thread_;
-  PlayheadClock playhead_;
-  RetracePacer* pictures_;
-  TimingRecorder* recorder_;
 };
 
 }  // namespace demo3
