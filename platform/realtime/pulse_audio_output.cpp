@@ -51,16 +51,22 @@ bool PulseAudioOutput::open(PlayerSettings& settings, std::string& error) {
   sample_rate_ = settings.sample_rate;
   buffer_frames_ = buffer_frames(sample_rate_);
   buffer_.assign(buffer_frames_ * static_cast<std::size_t>(settings.channels), 0);
-  loop_ = pa_mainloop_new();
-  context_ = pa_context_new(pa_mainloop_get_api(loop_), "demo3");
-  if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0 || !wait_ready(loop_, context_, nullptr)) {
-    error = std::string("the sound server could not take the music: ") + pa_strerror(pa_context_errno(context_));
+  auto refused = [&] {
+    error = "the sound server could not take the music: ";
+    error += context_ != nullptr ? pa_strerror(pa_context_errno(context_)) : "no connection could be made";
     disconnect();
     return false;
+  };
+  loop_ = pa_mainloop_new();
+  context_ = loop_ != nullptr ? pa_context_new(pa_mainloop_get_api(loop_), "demo3") : nullptr;
+  if (context_ == nullptr || pa_context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0 ||
+      !wait_ready(loop_, context_, nullptr)) {
+    return refused();
   }
-  pa_sample_spec spec{PA_SAMPLE_S16NE, static_cast<std::uint32_t>(sample_rate_),
-                      static_cast<std::uint8_t>(settings.channels)};
-  playback_ = pa_stream_new(context_, "music", &spec, nullptr);
+  pa_sample_spec format{PA_SAMPLE_S16NE, static_cast<std::uint32_t>(sample_rate_),
+                        static_cast<std::uint8_t>(settings.channels)};
+  playback_ = pa_stream_new(context_, "music", &format, nullptr);
+  if (playback_ == nullptr) return refused();
   pa_stream_set_write_callback(playback_, &PulseAudioOutput::on_request, this);
   auto bytes = static_cast<std::uint32_t>(buffer_.size() * sizeof(std::int16_t));
   pa_buffer_attr attributes{};
@@ -72,9 +78,7 @@ bool PulseAudioOutput::open(PlayerSettings& settings, std::string& error) {
   auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_ADJUST_LATENCY);
   if (pa_stream_connect_playback(playback_, nullptr, &attributes, flags, nullptr, nullptr) < 0 ||
       !wait_ready(loop_, context_, playback_)) {
-    error = std::string("the sound server could not take the music: ") + pa_strerror(pa_context_errno(context_));
-    disconnect();
-    return false;
+    return refused();
   }
   // Each hand-over stamps the time its first frame is heard, so no latency is added on top.
   playhead_.configure(sample_rate_, 0);
