@@ -44,6 +44,8 @@ struct PlayStatus {
   std::uint32_t row = 0;
   std::int32_t syncinfo = 0;
   std::uint32_t loop_count = 0;
+
+  bool operator==(const PlayStatus&) const = default;
 };
 
 // The sound library: device choice, module loading, background play and its status.

@@ -77,10 +77,7 @@ std::int64_t MusicStream::next_change_after(std::int64_t frame) const {
   const PlayStatus& now = history_[at].status;
   for (std::size_t i = 1; i <= newer; ++i) {
     const Stamp& later = history_[(at + i) % history_.size()];
-    if (later.status.position != now.position || later.status.pattern != now.pattern ||
-        later.status.row != now.row || later.status.loop_count != now.loop_count) {
-      return later.frame;
-    }
+    if (later.status != now) return later.frame;
   }
   return std::max(rendered_public_.load(), frame + 1);
 }

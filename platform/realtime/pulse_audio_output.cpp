@@ -152,12 +152,11 @@ void PulseAudioOutput::run() {
              PA_STREAM_IS_GOOD(pa_stream_get_state(playback_));
   }
   // The server went away: the song goes on in silence at its own pace, so the show does too.
-  const auto period = std::chrono::nanoseconds(static_cast<std::int64_t>(buffer_frames_) * 1'000'000'000 / sample_rate_);
   auto due = std::chrono::steady_clock::now();
   while (!stopping_) {
     std::uint64_t attach_count = 0;
     bool of_song = render(attach_count);
-    due += period;
+    due += buffer_duration();
     std::this_thread::sleep_until(due);
     deliver(of_song, attach_count, due);
   }
@@ -196,17 +195,16 @@ bool PulseAudioOutput::render(std::uint64_t& attach_count) {
 }
 
 SteadyTime PulseAudioOutput::heard_after_write() {
-  const auto period = std::chrono::nanoseconds(static_cast<std::int64_t>(buffer_frames_) * 1'000'000'000 / sample_rate_);
   auto now = std::chrono::steady_clock::now();
   pa_usec_t latency = 0;
   int negative = 0;
   if (pa_stream_get_latency(playback_, &latency, &negative) == 0 && negative == 0) {
     // A frame written now would be heard after the latency, so the buffer's first frame is heard one
     // buffer before that.
-    last_heard_ = now + std::chrono::microseconds(latency) - period;
+    last_heard_ = now + std::chrono::microseconds(latency) - buffer_duration();
   } else {
     // No reading yet (the first buffers): right after the one before, or at once into an empty queue.
-    last_heard_ = last_heard_ ? *last_heard_ + period : now;
+    last_heard_ = last_heard_ ? *last_heard_ + buffer_duration() : now;
   }
   return *last_heard_;
 }

@@ -6,6 +6,7 @@
 #include <pulse/pulseaudio.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -45,6 +46,9 @@ class PulseAudioOutput : public RealtimeAudioOutput {
   // buffer before it.
   SteadyTime heard_after_write();
   void deliver(bool of_song, std::uint64_t attach_count, SteadyTime heard);
+  std::chrono::nanoseconds buffer_duration() const {
+    return std::chrono::nanoseconds(static_cast<std::int64_t>(buffer_frames_) * 1'000'000'000 / sample_rate_);
+  }
   void disconnect();
 
   pa_mainloop* loop_ = nullptr;
