@@ -15,6 +15,8 @@ void build_wave_tables(WaveTables& tables) {
   // 66 sin and 120 cos of i * 3.141592654 / 128 and 30 sin of twice that, truncated toward zero, as the
   // show computed them in x86 extended precision. Written out because long double is plain double or quad
   // elsewhere, which truncates some extremes one lower (30 sin at 32 would be 29).
+  // Sixteen values a row.
+  // clang-format off
   static constexpr WaveTables kTables = {
       // wave_sin66
       WaveTable{
@@ -74,6 +76,7 @@ void build_wave_tables(WaveTables& tables) {
           -21, -20, -19, -17, -16, -15, -14, -12, -11, -10, -8, -7, -5, -4, -2, -1,
       },
   };
+  // clang-format on
   tables = kTables;
 }
 
@@ -95,15 +98,18 @@ struct ScenePositions {
 };
 
 constexpr ScenePositions kScenes[] = {
-    {0, 2, plasma_scene},       {3, 11, water_scene},  {12, 19, starfield_scene}, {20, 24, picture_sequence_scene},
-    {25, 25, credits_scene},    {26, 28, idle_scene},  {29, 29, end_scene},
+    {0, 2, plasma_scene},      {3, 11, water_scene},
+    {12, 19, starfield_scene}, {20, 24, picture_sequence_scene},
+    {25, 25, credits_scene},   {26, 28, idle_scene},
+    {29, 29, end_scene},
 };
 
 }  // namespace
 
 LoopEntry run_scene(Stage& stage, Show& show, const PlayStatus& status) {
   for (const ScenePositions& entry : kScenes) {
-    if (status.position >= entry.first && status.position <= entry.last) return entry.scene(stage, show, status);
+    if (status.position >= entry.first && status.position <= entry.last)
+      return entry.scene(stage, show, status);
   }
   return LoopEntry::poll;
 }

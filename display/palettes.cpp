@@ -34,7 +34,8 @@ void fadetoblack(DisplayDevice& display, const Palette& from) {
   }
 }
 
-void fadetopalette(DisplayDevice& display, const Frame& doublebuffer, const Palette& from, const Palette& to) {
+void fadetopalette(DisplayDevice& display, const Frame& doublebuffer, const Palette& from,
+                   const Palette& to) {
   Palette fade_pal = from;
   for (int step = 0; step < kFadeSteps; ++step) {
     for (int i = 0; i < kPaletteSize; ++i) {

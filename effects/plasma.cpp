@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstddef>
 
-
 namespace demo3 {
 namespace {
 

@@ -23,8 +23,8 @@ using Stars = std::array<Star, kStarCount>;
 // How one pass treats the frame.
 struct StarPass {
   const Frame* background = nullptr;  // what an erase writes back; nullptr writes 0
-  std::int32_t step = 0;              // subtracted from every z; negative values make stars recede
-  bool draw_over_anything = false;    // false: a star shows only where the frame holds 0
+  std::int32_t step = 0;  // subtracted from every z; negative values make stars recede
+  bool draw_over_anything = false;  // false: a star shows only where the frame holds 0
 };
 
 void randomize_star(Star& star, Random& random);

@@ -23,13 +23,13 @@ struct PathStep {
 };
 
 constexpr PathStep kPathSteps[] = {
-    {0, 0, &WaveTables::wave_sin66, 2},     // 5
-    {5, 5, &WaveTables::wave_sin66, 5},     // 6
-    {0, 0, &WaveTables::wave_sin66, 1},     // 7
+    {0, 0, &WaveTables::wave_sin66, 2},  // 5
+    {5, 5, &WaveTables::wave_sin66, 5},  // 6
+    {0, 0, &WaveTables::wave_sin66, 1},  // 7
     {-5, -3, &WaveTables::wave_sin66, -3},  // 8: backwards
-    {0, 0, &WaveTables::wave_sin30, 1},     // 9: the figure eight
-    {0, 0, &WaveTables::wave_sin30, 2},     // 10
-    {0, 0, &WaveTables::wave_sin30, 1},     // 11, from a phase run ahead by row / 4
+    {0, 0, &WaveTables::wave_sin30, 1},  // 9: the figure eight
+    {0, 0, &WaveTables::wave_sin30, 2},  // 10
+    {0, 0, &WaveTables::wave_sin30, 1},  // 11, from a phase run ahead by row / 4
 };
 
 std::uint8_t wrapped(int phase) { return static_cast<std::uint8_t>(phase); }

@@ -46,8 +46,8 @@ class InMemoryPlatform : public DisplayDevice,
  public:
   explicit InMemoryPlatform(Bytes& input) : input_(input) {
     for (int i = 0; i < 4; ++i) seed_ = seed_ << 8 | input.take();
-    for (const char* name : {"KIVI.PCX", "ERROR.PCX", "EARTH.PCX", "FONTMAP.PCX", "TEDDY1.PCX", "TEDDY2.PCX",
-                             "TEDDY3.PCX"}) {
+    for (const char* name :
+         {"KIVI.PCX", "ERROR.PCX", "EARTH.PCX", "FONTMAP.PCX", "TEDDY1.PCX", "TEDDY2.PCX", "TEDDY3.PCX"}) {
       // A length of 0 leaves the picture missing; the largest is well past a full picture's size.
       std::size_t length = input.take() * 300u;
       if (length > 0) files_[name] = input.take(length);

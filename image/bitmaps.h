@@ -20,9 +20,9 @@ struct Bitmap {
 // The four bitmaps of the sheet "KIVI.PCX".
 struct Bitmaps {
   Bitmap presents;  // title of position 0
-  Bitmap makers;    // title of position 2
+  Bitmap makers;  // title of position 2
   Bitmap assembly;  // title of position 1, and half-value over the third picture
-  Bitmap pitihan;   // the logo over the last starfield and the third picture
+  Bitmap pitihan;  // the logo over the last starfield and the third picture
 };
 
 // Fills the record and cuts its pixels out of the source picture; a failed allocation ends the program.

@@ -21,6 +21,8 @@ packages=(
   # The check that the core gives the same show on AArch64.
   g++-aarch64-linux-gnu qemu-user
   valgrind clang-14 libclang-rt-14-dev
+  # The house style's check.
+  clang-format
 )
 
 # The web build compiles the sound library from Debian's source package, which needs source entries

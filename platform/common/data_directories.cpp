@@ -11,7 +11,8 @@ namespace demo3 {
 
 std::optional<std::filesystem::path> user_data_directory(const char* xdg_data_home, const char* home) {
   // A relative XDG_DATA_HOME is invalid and ignored, as the base directory rules say.
-  if (xdg_data_home != nullptr && xdg_data_home[0] == '/') return std::filesystem::path(xdg_data_home) / "demo3";
+  if (xdg_data_home != nullptr && xdg_data_home[0] == '/')
+    return std::filesystem::path(xdg_data_home) / "demo3";
   if (home != nullptr && home[0] == '/') return std::filesystem::path(home) / ".local/share/demo3";
   return std::nullopt;
 }

@@ -38,7 +38,8 @@ std::optional<std::filesystem::path> find_file_ignoring_case(const std::filesyst
   return found;
 }
 
-std::optional<std::filesystem::path> find_in_search_path(const SearchPath& directories, std::string_view name) {
+std::optional<std::filesystem::path> find_in_search_path(const SearchPath& directories,
+                                                         std::string_view name) {
   for (const auto& directory : directories) {
     if (auto path = find_file_ignoring_case(directory, name)) return path;
   }
@@ -57,14 +58,16 @@ std::string describe_search_path(const SearchPath& directories) {
 std::string missing_file_reason(const SearchPath& directories, std::string_view name) {
   std::error_code error;
   for (const auto& directory : directories) {
-    if (name.find('/') == std::string_view::npos && std::filesystem::exists(directory / std::string(name), error)) {
+    if (name.find('/') == std::string_view::npos &&
+        std::filesystem::exists(directory / std::string(name), error)) {
       return "not a regular file";
     }
   }
   return "no such file in " + describe_search_path(directories);
 }
 
-std::optional<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path, std::string* error) {
+std::optional<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path,
+                                                         std::string* error) {
   auto failed = [&](std::string reason) -> std::optional<std::vector<std::uint8_t>> {
     if (error != nullptr) *error = std::move(reason);
     return std::nullopt;
@@ -80,7 +83,8 @@ std::optional<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::
   } else if (!S_ISREG(info.st_mode)) {
     reason = "not a regular file";
   } else if (info.st_size > kLargestInputBytes) {
-    reason = "larger than " + std::to_string(kLargestInputBytes >> 20) + " MiB, more than any show file needs";
+    reason =
+        "larger than " + std::to_string(kLargestInputBytes >> 20) + " MiB, more than any show file needs";
   } else {
     bytes.resize(static_cast<std::size_t>(info.st_size));
     std::size_t done = 0;

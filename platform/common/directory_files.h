@@ -2,8 +2,8 @@
 // for, in each directory of a search path in turn.
 #pragma once
 
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +25,8 @@ std::optional<std::filesystem::path> find_file_ignoring_case(const std::filesyst
 using SearchPath = std::vector<std::filesystem::path>;
 
 // The file `name` in the first directory of `directories` that holds it, ignoring case in each.
-std::optional<std::filesystem::path> find_in_search_path(const SearchPath& directories, std::string_view name);
+std::optional<std::filesystem::path> find_in_search_path(const SearchPath& directories,
+                                                         std::string_view name);
 
 // The first directory (the one the show runs in) as "the current directory", the others by path,
 // joined with ", " and "or".

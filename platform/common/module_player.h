@@ -12,7 +12,7 @@ namespace demo3 {
 
 struct PlayerSettings {
   int sample_rate = 48000;
-  int channels = 2;            // 1 or 2
+  int channels = 2;  // 1 or 2
   int interpolation_taps = 8;  // 1 (none), 2 (linear), 4 (cubic) or 8 (windowed sinc)
 };
 

@@ -52,7 +52,8 @@ bool ModuleSoundLibrary::MIDASinit() {
   if (!started_) return fail(kSoundNotStarted, {});
   if (!output_) return fail(kSoundNoDevice, {});
   std::string error;
-  if (!output_->open(settings_, error)) return fail(kSoundOutputFailed, "cannot open the sound output: " + error);
+  if (!output_->open(settings_, error))
+    return fail(kSoundOutputFailed, "cannot open the sound output: " + error);
   initialised_ = true;
   return true;
 }
@@ -76,17 +77,19 @@ bool ModuleSoundLibrary::MIDASloadModule(std::string_view file_name) {
   std::string name(file_name);
   auto path = find_in_search_path(directories_, name);
   if (!path) {
-    return fail(kSoundModuleMissing, "cannot read module \"" + name + "\": " + missing_file_reason(directories_, name));
+    return fail(kSoundModuleMissing,
+                "cannot read module \"" + name + "\": " + missing_file_reason(directories_, name));
   }
   std::string reason;
   auto bytes = read_whole_file(*path, &reason);
   if (!bytes) return fail(kSoundModuleUnreadable, "cannot read module \"" + name + "\": " + reason);
   auto loaded = load_module_with_openmpt(*bytes, settings_);
-  if (!loaded.player) return fail(kSoundModuleInvalid, "cannot load module \"" + name + "\": " + loaded.error);
+  if (!loaded.player)
+    return fail(kSoundModuleInvalid, "cannot load module \"" + name + "\": " + loaded.error);
   if (open_channels_ > 0 && loaded.player->channel_count() > open_channels_) {
     return fail(kSoundTooManyChannels, "module \"" + name + "\" needs " +
-                                           std::to_string(loaded.player->channel_count()) + " channels, only " +
-                                           std::to_string(open_channels_) + " are open");
+                                           std::to_string(loaded.player->channel_count()) +
+                                           " channels, only " + std::to_string(open_channels_) + " are open");
   }
   module_ = std::move(loaded.player);
   return true;

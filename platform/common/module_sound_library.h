@@ -71,7 +71,7 @@ class ModuleSoundLibrary : public SoundLibrary {
   PlayerSettings settings_;
   std::unique_ptr<AudioOutput> output_;
   std::unique_ptr<ModulePlayer> module_;  // loaded, not yet playing
-  std::unique_ptr<MusicStream> stream_;   // playing
+  std::unique_ptr<MusicStream> stream_;  // playing
   int last_error_ = kSoundOk;
   std::string last_detail_;
   int open_channels_ = 0;

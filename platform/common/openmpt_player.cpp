@@ -17,7 +17,8 @@ class OpenMptPlayer : public ModulePlayer {
   OpenMptPlayer(std::unique_ptr<openmpt::module> module, const PlayerSettings& settings)
       : module_(std::move(module)), settings_(settings) {
     module_->set_repeat_count(-1);
-    module_->set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, settings.interpolation_taps);
+    module_->set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH,
+                              settings.interpolation_taps);
   }
 
   void render(std::int16_t* interleaved, std::size_t frames) override {

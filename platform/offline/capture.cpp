@@ -33,7 +33,8 @@ class OfflineKeyboard : public Keyboard {
     bool frames_done = state_.stop_after_presents >= 0 && state_.presents >= state_.stop_after_presents;
     bool key_time = state_.key_at_ns >= 0 && state_.clock.now_ns() >= state_.key_at_ns;
     bool signalled = state_.stop_request != nullptr && state_.stop_request->load();
-    if (state_.time_cap_ns >= 0 && state_.clock.now_ns() >= state_.time_cap_ns) state_.time_cap_reached = true;
+    if (state_.time_cap_ns >= 0 && state_.clock.now_ns() >= state_.time_cap_ns)
+      state_.time_cap_reached = true;
     bool key = frames_done || key_time || signalled || state_.time_cap_reached;
     if (key) state_.trace.line("key");
     return key;
@@ -68,7 +69,8 @@ std::vector<std::filesystem::path> output_paths(const CaptureOptions& options) {
   }
   if (options.dump_frame > 0) {
     std::string stem = "frame-" + std::to_string(options.dump_frame);
-    for (const char* extension : {".png", ".raw", ".pal"}) paths.push_back(options.dump_dir / (stem + extension));
+    for (const char* extension : {".png", ".raw", ".pal"})
+      paths.push_back(options.dump_dir / (stem + extension));
   }
   return paths;
 }
@@ -84,7 +86,8 @@ SearchPath show_directories(const CaptureOptions& options) {
 std::optional<std::string> options_refused(const CaptureOptions& options) {
   if (auto refused = outputs_refused(show_directories(options), output_paths(options))) return refused;
   PlayerSettings sound_format;
-  double wav_seconds = static_cast<double>(kWavMaxDataBytes) / (sound_format.sample_rate * sound_format.channels * 2);
+  double wav_seconds =
+      static_cast<double>(kWavMaxDataBytes) / (sound_format.sample_rate * sound_format.channels * 2);
   // Room for the exit path's fades after the show is stopped.
   double longest = std::floor(wav_seconds) - 60;
   if (!options.wav_path.empty() && options.max_seconds > longest) {
@@ -216,8 +219,8 @@ int run_capture(const CaptureOptions& options, int show_argc) {
                             " s of virtual time (--max-time); it was stopped as by a key");
   }
   if (options.dump_frame > 0 && state.presents < options.dump_frame) {
-    status = capture_failed("no frame " + std::to_string(options.dump_frame) + " to dump: the show presented " +
-                            std::to_string(state.presents));
+    status = capture_failed("no frame " + std::to_string(options.dump_frame) +
+                            " to dump: the show presented " + std::to_string(state.presents));
   }
   return status;
 }

@@ -16,9 +16,9 @@ namespace demo3 {
 struct CaptureOptions {
   std::optional<std::int64_t> seed;  // instead of the calendar time
   std::string trace_path;
-  long long frames = -1;      // stop after this many presents, as if a key was pressed
+  long long frames = -1;  // stop after this many presents, as if a key was pressed
   double key_at_seconds = -1;  // a key is waiting from this virtual time on
-  long long dump_frame = -1;   // present number (from 1) to write out
+  long long dump_frame = -1;  // present number (from 1) to write out
   std::filesystem::path dump_dir = ".";
   std::string wav_path;
   std::string video_path;  // container by extension: .mp4, .mkv, ...

@@ -47,7 +47,7 @@ class ContactSheet {
   std::vector<Shot> shots_;
   std::vector<bool> seen_;
   int waiting_position_ = -1;  // polled, not presented yet
-  int shot_position_ = -1;     // presented at shot_tick_, taken when that tick is over
+  int shot_position_ = -1;  // presented at shot_tick_, taken when that tick is over
   std::int64_t shot_tick_ = -1;
   std::int64_t tick_ = 0;  // of the last change
   Frame frame_{};

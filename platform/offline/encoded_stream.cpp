@@ -61,8 +61,8 @@ bool EncodedStream::open(AVFormatContext& muxer, AVDictionary** options, std::st
 
 bool EncodedStream::send(const AVFrame* frame, std::string& error) {
   auto failed = [&](const char* doing, int status) {
-    error = std::string("cannot ") + doing + " the " + codec_->codec->name + " stream: " +
-            av_error_text(status);
+    error =
+        std::string("cannot ") + doing + " the " + codec_->codec->name + " stream: " + av_error_text(status);
     return false;
   };
   int status = avcodec_send_frame(codec_, frame);

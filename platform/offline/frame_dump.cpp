@@ -14,15 +14,18 @@ namespace demo3 {
 namespace {
 
 // Why the PNG could not be written, or nothing.
-std::optional<std::string> png_failure(const std::filesystem::path& path, const Frame& frame, const Palette& palette) {
+std::optional<std::string> png_failure(const std::filesystem::path& path, const Frame& frame,
+                                       const Palette& palette) {
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(kFrameSize) * 3);
   for (int i = 0; i < kFrameSize; ++i) {
-    for (int c = 0; c < 3; ++c) rgb[static_cast<std::size_t>(i) * 3 + c] = vga_component_to_8bit(palette[frame[i] * 3 + c]);
+    for (int c = 0; c < 3; ++c)
+      rgb[static_cast<std::size_t>(i) * 3 + c] = vga_component_to_8bit(palette[frame[i] * 3 + c]);
   }
   return rgb_png_failure(path, kScreenWidth, kScreenHeight, rgb);
 }
 
-std::optional<std::string> bytes_failure(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size) {
+std::optional<std::string> bytes_failure(const std::filesystem::path& path, const std::uint8_t* data,
+                                         std::size_t size) {
   CheckedFile file;
   file.open(path.string());
   file.write(data, size);
@@ -46,7 +49,8 @@ std::optional<std::string> rgb_png_failure(const std::filesystem::path& path, in
   return std::nullopt;
 }
 
-bool write_png(const std::filesystem::path& path, const Frame& frame, const Palette& palette, std::string& error) {
+bool write_png(const std::filesystem::path& path, const Frame& frame, const Palette& palette,
+               std::string& error) {
   auto failure = png_failure(path, frame, palette);
   if (failure) error = "cannot write " + path.string() + ": " + *failure;
   return !failure;
@@ -67,7 +71,8 @@ bool dump_frame(OutputFiles& outputs, const std::filesystem::path& directory, lo
   };
   return output(".png", [&](const auto& path) { return png_failure(path, frame, palette); }) &&
          output(".raw", [&](const auto& path) { return bytes_failure(path, frame.data(), frame.size()); }) &&
-         output(".pal", [&](const auto& path) { return bytes_failure(path, palette.data(), palette.size()); });
+         output(".pal",
+                [&](const auto& path) { return bytes_failure(path, palette.data(), palette.size()); });
 }
 
 }  // namespace demo3

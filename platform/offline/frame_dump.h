@@ -22,6 +22,7 @@ std::optional<std::string> rgb_png_failure(const std::filesystem::path& path, in
                                            const std::vector<std::uint8_t>& rgb);
 
 // The frame through its palette as an 8-bit RGB PNG.
-bool write_png(const std::filesystem::path& path, const Frame& frame, const Palette& palette, std::string& error);
+bool write_png(const std::filesystem::path& path, const Frame& frame, const Palette& palette,
+               std::string& error);
 
 }  // namespace demo3

@@ -43,7 +43,8 @@ void OfflineDisplay::present(const Frame& frame) {
   if (state_.contact_sheet != nullptr) state_.contact_sheet->presented(state_.clock.retrace_tick(), frame);
   if (state_.presents == state_.dump_frame) {
     std::string error;
-    if (!dump_frame(state_.outputs, state_.dump_dir, state_.presents, frame, palette_, error)) state_.failure = error;
+    if (!dump_frame(state_.outputs, state_.dump_dir, state_.presents, frame, palette_, error))
+      state_.failure = error;
   }
 }
 

@@ -21,7 +21,8 @@ class OfflineSoundLibrary::LockstepOutput : public AudioOutput {
     // third of the time.
     if (wav_file_ == nullptr && state_.video == nullptr) settings.interpolation_taps = 1;
     settings_ = settings;
-    if (wav_file_ != nullptr && !wav_.open(wav_file_->path().string(), settings.sample_rate, settings.channels)) {
+    if (wav_file_ != nullptr &&
+        !wav_.open(wav_file_->path().string(), settings.sample_rate, settings.channels)) {
       error = "cannot create " + wav_file_->target().string() + ": " + wav_.error();
       return false;
     }
@@ -45,7 +46,8 @@ class OfflineSoundLibrary::LockstepOutput : public AudioOutput {
     if (stream_ == nullptr) return;
     std::int64_t target = state_.clock.frame_at(settings_.sample_rate) - attached_at_;
     while (stream_->rendered_frames() < target) {
-      auto frames = static_cast<std::size_t>(std::min<std::int64_t>(target - stream_->rendered_frames(), 4096));
+      auto frames =
+          static_cast<std::size_t>(std::min<std::int64_t>(target - stream_->rendered_frames(), 4096));
       buffer_.resize(frames * static_cast<std::size_t>(settings_.channels));
       stream_->render(buffer_.data(), frames);
       wav_.write(buffer_.data(), frames);

@@ -16,7 +16,7 @@ namespace demo3 {
 
 enum class PictureFormat {
   kYuv420,  // BT.709 limited range, chroma averaged over each 2x2 block
-  kBgr0,    // 8-bit RGB, packed with a pad byte, for lossless encoders
+  kBgr0,  // 8-bit RGB, packed with a pad byte, for lossless encoders
 };
 
 // The taps of one axis: for each output sample, the source samples it blends, in 64ths.
@@ -68,8 +68,8 @@ class ScreenScaler {
   Palette loaded_palette_{};
   bool palette_loaded_ = false;
   std::array<std::array<std::uint8_t, 256>, kPlanes> colours_{};  // palette entry to each plane's value
-  std::vector<std::uint8_t> across_;         // the frame's rows scaled across, one plane at a time
-  std::vector<std::uint16_t> sum_;           // one output row being blended
+  std::vector<std::uint8_t> across_;  // the frame's rows scaled across, one plane at a time
+  std::vector<std::uint16_t> sum_;  // one output row being blended
   std::vector<std::uint8_t> packed_planes_;  // the three full-size planes before bgr0 packing
 };
 

@@ -11,8 +11,9 @@
 
 namespace demo3 {
 
-inline constexpr std::array<std::string_view, 8> kShowInputs = {
-    "compomu6.it", "KIVI.PCX", "ERROR.PCX", "EARTH.PCX", "FONTMAP.PCX", "TEDDY1.PCX", "TEDDY2.PCX", "TEDDY3.PCX"};
+inline constexpr std::array<std::string_view, 8> kShowInputs = {"compomu6.it", "KIVI.PCX",    "ERROR.PCX",
+                                                                "EARTH.PCX",   "FONTMAP.PCX", "TEDDY1.PCX",
+                                                                "TEDDY2.PCX",  "TEDDY3.PCX"};
 
 // Why the outputs cannot be written (one is an input of the show in one of `show_directories`, found
 // as the show finds it, or two name the same file); nothing when they can.

@@ -30,7 +30,7 @@ inline constexpr int kDefaultEncoderThreads = 8;
 
 struct VideoSettings {
   std::optional<Size> size;  // default: 320x200 when lossless, kDefaultVideoSize otherwise
-  bool lossless = false;     // FFV1 in RGB and FLAC instead of x264 and AAC
+  bool lossless = false;  // FFV1 in RGB and FLAC instead of x264 and AAC
   std::string quality = video_qualities().front().name;
   int threads = kDefaultEncoderThreads;  // 0: as many as the encoder picks for this machine
   bool every_retrace = false;  // a constant 70.086 frames a second, idle retraces repeating the picture

@@ -53,7 +53,8 @@ void WavWriter::write(const std::int16_t* interleaved, std::size_t frames) {
   std::array<unsigned char, 4096> bytes{};
   for (std::size_t done = 0; done < samples;) {
     std::size_t chunk = std::min(samples - done, bytes.size() / 2);
-    for (std::size_t i = 0; i < chunk; ++i) put_le(&bytes[2 * i], static_cast<std::uint16_t>(interleaved[done + i]), 2);
+    for (std::size_t i = 0; i < chunk; ++i)
+      put_le(&bytes[2 * i], static_cast<std::uint16_t>(interleaved[done + i]), 2);
     file_.write(bytes.data(), chunk * 2);
     done += chunk;
   }

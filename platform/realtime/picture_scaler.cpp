@@ -117,7 +117,8 @@ RowSpan PictureScaler::draw(const Frame& frame, const Palette& palette, std::uin
   bool recoloured = !drawn_ || palette != palette_;
   std::uint32_t old_border = colours_[0];
   if (recoloured) {
-    for (int entry = 0; entry < 256; ++entry) colours_[static_cast<std::size_t>(entry)] = vga_argb(&palette[static_cast<std::size_t>(entry) * 3]);
+    for (int entry = 0; entry < 256; ++entry)
+      colours_[static_cast<std::size_t>(entry)] = vga_argb(&palette[static_cast<std::size_t>(entry) * 3]);
     palette_ = palette;
   }
   std::array<bool, kScreenHeight> changed{};
@@ -138,7 +139,8 @@ RowSpan PictureScaler::draw(const Frame& frame, const Palette& palette, std::uin
   std::size_t width_bytes = static_cast<std::size_t>(picture_.width) * sizeof(std::uint32_t);
   for (int i = 0; i < picture_.height; ++i) {
     const Tap& tap = row_taps_[static_cast<std::size_t>(i)];
-    if (!changed[static_cast<std::size_t>(tap.first)] && !changed[static_cast<std::size_t>(tap.second)]) continue;
+    if (!changed[static_cast<std::size_t>(tap.first)] && !changed[static_cast<std::size_t>(tap.second)])
+      continue;
     int y = picture_.y + i;
     std::uint32_t* out = row_at(pixels, pitch, y) + picture_.x;
     const std::uint32_t* first = expanded_row(tap.first);

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/platform.h"
 #include "platform/common/screen_geometry.h"
+#include "platform/platform.h"
 
 namespace demo3 {
 

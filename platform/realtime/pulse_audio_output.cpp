@@ -148,7 +148,8 @@ void PulseAudioOutput::run() {
   running_ = true;
   bool served = fill();
   while (served && !stopping_) {
-    served = pa_mainloop_iterate(loop_, 1, nullptr) >= 0 && PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)) &&
+    served = pa_mainloop_iterate(loop_, 1, nullptr) >= 0 &&
+             PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)) &&
              PA_STREAM_IS_GOOD(pa_stream_get_state(playback_));
   }
   // The server went away: the song goes on in silence at its own pace, so the show does too.
@@ -173,7 +174,8 @@ bool PulseAudioOutput::fill() {
     if (pa_stream_write(playback_, buffer_.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) return false;
     deliver(of_song, attach_count, heard_after_write());
     // A fresh reading for the next buffer's latency; the reply is the thread's other wake.
-    if (pa_operation* update = pa_stream_update_timing_info(playback_, nullptr, nullptr)) pa_operation_unref(update);
+    if (pa_operation* update = pa_stream_update_timing_info(playback_, nullptr, nullptr))
+      pa_operation_unref(update);
   }
 }
 
@@ -188,8 +190,8 @@ bool PulseAudioOutput::render(std::uint64_t& attach_count) {
   }
   if (recorder_ != nullptr) {
     auto channels = static_cast<int>(buffer_.size() / buffer_frames_);
-    recorder_->audio_delivered({handed, static_cast<std::int64_t>(buffer_frames_), sample_rate_, channels,
-                                buffer_.data(), song_});
+    recorder_->audio_delivered(
+        {handed, static_cast<std::int64_t>(buffer_frames_), sample_rate_, channels, buffer_.data(), song_});
   }
   return song_ != nullptr;
 }
@@ -213,7 +215,8 @@ void PulseAudioOutput::deliver(bool of_song, std::uint64_t attach_count, SteadyT
   // A buffer rendered before the latest attach is silence or the old song's: the new song's frames
   // begin with the next.
   std::lock_guard lock(mutex_);
-  if (of_song && attach_count == attaches_) playhead_.delivered(static_cast<std::int64_t>(buffer_frames_), heard);
+  if (of_song && attach_count == attaches_)
+    playhead_.delivered(static_cast<std::int64_t>(buffer_frames_), heard);
 }
 
 }  // namespace demo3

@@ -13,7 +13,8 @@ class RealtimeAudioOutput : public AudioOutput {
   // With the pacer of the pictures, the frame heard is told for when the next frame will be on screen
   // (see poll_answer_time), and frame_now is called on the pacer's thread. A recorder, when given,
   // hears of every buffer handed over.
-  RealtimeAudioOutput(RetracePacer* pictures, TimingRecorder* recorder) : recorder_(recorder), pictures_(pictures) {}
+  RealtimeAudioOutput(RetracePacer* pictures, TimingRecorder* recorder)
+      : recorder_(recorder), pictures_(pictures) {}
   RealtimeAudioOutput(const RealtimeAudioOutput&) = delete;
   RealtimeAudioOutput& operator=(const RealtimeAudioOutput&) = delete;
 

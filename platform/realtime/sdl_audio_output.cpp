@@ -139,8 +139,8 @@ void SDLCALL SdlAudioOutput::fill(void* self, Uint8* bytes, int length) {
   }
   output.playhead_.delivered(static_cast<std::int64_t>(frames), now);
   if (output.recorder_ != nullptr) {
-    output.recorder_->audio_delivered({now, static_cast<std::int64_t>(frames), output.sample_rate_, output.channels_,
-                                       samples, output.stream_});
+    output.recorder_->audio_delivered({now, static_cast<std::int64_t>(frames), output.sample_rate_,
+                                       output.channels_, samples, output.stream_});
   }
 }
 

@@ -66,8 +66,8 @@ bool SdlWindow::choose_path(std::string& error) {
   // decides this once, at the first surface any renderer asks for.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   PresentPath wanted = present_path_from_environment();
-  bool software_first = wanted == PresentPath::software ||
-                        (wanted == PresentPath::automatic && !gpu_render_node_available());
+  bool software_first =
+      wanted == PresentPath::software || (wanted == PresentPath::automatic && !gpu_render_node_available());
   if (software_first) {
     path_ = PresentPath::software;
     if (surface_.open(window_.get(), error)) return true;

@@ -51,7 +51,8 @@ bool TexturePresenter::make_textures(Size upscaled) {
 
 void TexturePresenter::upload(const Frame& frame, const Palette& palette) {
   std::array<std::uint32_t, 256> colours;
-  for (int entry = 0; entry < 256; ++entry) colours[entry] = vga_argb(&palette[static_cast<std::size_t>(entry) * 3]);
+  for (int entry = 0; entry < 256; ++entry)
+    colours[entry] = vga_argb(&palette[static_cast<std::size_t>(entry) * 3]);
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(frame_texture_.get(), nullptr, &pixels, &pitch) != 0) return;

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/platform.h"
 #include "platform/common/screen_geometry.h"
+#include "platform/platform.h"
 
 namespace demo3 {
 
@@ -32,7 +32,7 @@ class TexturePresenter {
   void upload(const Frame& frame, const Palette& palette);
 
   std::unique_ptr<SDL_Renderer, Destroy> renderer_;
-  std::unique_ptr<SDL_Texture, Destroy> frame_texture_;     // 320x200, streamed every draw
+  std::unique_ptr<SDL_Texture, Destroy> frame_texture_;  // 320x200, streamed every draw
   std::unique_ptr<SDL_Texture, Destroy> upscaled_texture_;  // the whole-multiple nearest copy
   Size upscaled_size_;
 };

@@ -23,7 +23,7 @@ struct HandedAudio {
   int sample_rate;
   int channels;
   const std::int16_t* samples;  // interleaved
-  const MusicStream* stream;    // null while no song is attached; the buffer is its newest frames
+  const MusicStream* stream;  // null while no song is attached; the buffer is its newest frames
 };
 
 class TimingRecorder {

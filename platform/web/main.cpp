@@ -72,7 +72,8 @@ EMSCRIPTEN_KEEPALIVE void demo3_redraw() {
 
 // The capture's offline run, writing its trace and, unless wav_path is empty, its music; answers the
 // exit status.
-EMSCRIPTEN_KEEPALIVE int demo3_capture(double seed, double frames, const char* trace_path, const char* wav_path) {
+EMSCRIPTEN_KEEPALIVE int demo3_capture(double seed, double frames, const char* trace_path,
+                                       const char* wav_path) {
   demo3::CaptureOptions options;
   options.seed = static_cast<std::int64_t>(seed);
   options.frames = static_cast<long long>(frames);

@@ -2,8 +2,8 @@
 // 4:3 picture rectangle, with palette entry 0 around it as the monitor's border.
 #include "platform/web/web_display.h"
 
-#include "platform/common/vga_colour.h"
 #include "platform/common/screen_geometry.h"
+#include "platform/common/vga_colour.h"
 
 namespace demo3 {
 

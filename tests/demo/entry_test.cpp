@@ -17,7 +17,7 @@ namespace {
 
 using testing::FakePlatform;
 
-const char* const kPictures[] = {"KIVI.PCX", "ERROR.PCX", "EARTH.PCX", "FONTMAP.PCX",
+const char* const kPictures[] = {"KIVI.PCX",   "ERROR.PCX",  "EARTH.PCX", "FONTMAP.PCX",
                                  "TEDDY1.PCX", "TEDDY2.PCX", "TEDDY3.PCX"};
 
 const std::string& kStartLines = testing::kSoundStartLines;
@@ -35,7 +35,8 @@ void play_to_the_end(FakePlatform& fake) {
 }
 
 long count(const std::vector<std::string>& events, const std::string& prefix) {
-  return std::count_if(events.begin(), events.end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; });
+  return std::count_if(events.begin(), events.end(),
+                       [&](const std::string& e) { return e.rfind(prefix, 0) == 0; });
 }
 
 std::vector<std::string> after(const std::vector<std::string>& events, const std::string& first) {
@@ -91,7 +92,8 @@ TEST(Entry, WarningWhenTheRefreshRateIsUnknown) {
   play_to_the_end(fake);
   fake.refresh_rate = 0;
   run_demo(fake.platform(), 1);
-  EXPECT_EQ(fake.console.rfind("Warning: This is Dos-mode demo... Looks bad under Windows\nInitializing: ", 0), 0u);
+  EXPECT_EQ(
+      fake.console.rfind("Warning: This is Dos-mode demo... Looks bad under Windows\nInitializing: ", 0), 0u);
 }
 
 TEST(Entry, ArgumentBringsUpTheDialogAndEscEnds) {
@@ -140,16 +142,16 @@ TEST_P(EntrySoundFailure, ErrorExitInTextMode) {
 const std::string kInit = kStartLines.substr(0, kStartLines.find("G.R.U.M.B.L loaded."));
 INSTANTIATE_TEST_SUITE_P(
     Calls, EntrySoundFailure,
-    ::testing::Values(SoundFailure{"init", kInit},
-                      SoundFailure{"load", kStartLines.substr(0, kStartLines.find("Mu6 loaded."))},
-                      SoundFailure{"play", kStartLines},
-                      SoundFailure{"stop", kStartLines + "ReadY!...\nStop...\n"},
-                      SoundFailure{"free", kStartLines + "ReadY!...\nStop...\nFree...\n"},
-                      SoundFailure{"stopbackground",
-                                   kStartLines + "ReadY!...\nStop...\nFree...\nRemove...\nStop background...\n"},
-                      // The close that fails is tried once more on the way out.
-                      SoundFailure{"close", kStartLines +
-                                                "ReadY!...\nStop...\nFree...\nRemove...\nStop background...\nClose.\n"}),
+    ::testing::Values(
+        SoundFailure{"init", kInit},
+        SoundFailure{"load", kStartLines.substr(0, kStartLines.find("Mu6 loaded."))},
+        SoundFailure{"play", kStartLines}, SoundFailure{"stop", kStartLines + "ReadY!...\nStop...\n"},
+        SoundFailure{"free", kStartLines + "ReadY!...\nStop...\nFree...\n"},
+        SoundFailure{"stopbackground",
+                     kStartLines + "ReadY!...\nStop...\nFree...\nRemove...\nStop background...\n"},
+        // The close that fails is tried once more on the way out.
+        SoundFailure{"close",
+                     kStartLines + "ReadY!...\nStop...\nFree...\nRemove...\nStop background...\nClose.\n"}),
     [](const auto& info) { return info.param.call; });
 
 TEST(Entry, DialogFailureIsASoundError) {
@@ -182,7 +184,8 @@ TEST_P(EntryStepFailure, MessageThenSoundClosed) {
   EXPECT_EQ(fake.mode_at_last_write, GetParam().mode_at_message);
   const auto& last = GetParam().last_events;
   ASSERT_GE(fake.events.size(), last.size());
-  EXPECT_EQ(std::vector<std::string>(fake.events.end() - static_cast<std::ptrdiff_t>(last.size()), fake.events.end()),
+  EXPECT_EQ(std::vector<std::string>(fake.events.end() - static_cast<std::ptrdiff_t>(last.size()),
+                                     fake.events.end()),
             last);
   EXPECT_EQ(fake.polls, 0);
   EXPECT_EQ(fake.presents, 0);
@@ -192,16 +195,27 @@ INSTANTIATE_TEST_SUITE_P(
     Steps, EntryStepFailure,
     ::testing::Values(
         // Written onto the black graphics screen.
-        StepFailure{"missing_picture", [](FakePlatform& fake) { fake.files.erase("EARTH.PCX"); },
-                    "O-ou: Tiedostoa ei l\x94ydy!\n", kGraphicsMode, {"sound close"}},
-        StepFailure{"missing_font_picture", [](FakePlatform& fake) { fake.files.erase("FONTMAP.PCX"); },
-                    "O-ou: Tiedostoa ei l\x94ydy!\n", kGraphicsMode, {"sound close"}},
+        StepFailure{"missing_picture",
+                    [](FakePlatform& fake) { fake.files.erase("EARTH.PCX"); },
+                    "O-ou: Tiedostoa ei l\x94ydy!\n",
+                    kGraphicsMode,
+                    {"sound close"}},
+        StepFailure{"missing_font_picture",
+                    [](FakePlatform& fake) { fake.files.erase("FONTMAP.PCX"); },
+                    "O-ou: Tiedostoa ei l\x94ydy!\n",
+                    kGraphicsMode,
+                    {"sound close"}},
         // The pixels were read, the palette's second opening fails: text mode just before the message.
-        StepFailure{"missing_palette", [](FakePlatform& fake) { fake.vanishing_file = "EARTH.PCX"; },
-                    "Virhe PCX-tiedoston palettia luettaessa: Tiedostoa ei l\x94ydy! - Voi voi!\n", kTextMode,
+        StepFailure{"missing_palette",
+                    [](FakePlatform& fake) { fake.vanishing_file = "EARTH.PCX"; },
+                    "Virhe PCX-tiedoston palettia luettaessa: Tiedostoa ei l\x94ydy! - Voi voi!\n",
+                    kTextMode,
                     {"mode 3", "sound close"}},
-        StepFailure{"no_window", [](FakePlatform& fake) { fake.graphics_ok = false; },
-                    "Cannot open the 320x200 display: no display here\n", kTextMode, {"mode 19", "sound close"}}),
+        StepFailure{"no_window",
+                    [](FakePlatform& fake) { fake.graphics_ok = false; },
+                    "Cannot open the 320x200 display: no display here\n",
+                    kTextMode,
+                    {"mode 19", "sound close"}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Entry, KeyDuringLoadingRunsTheExitPathAtOnce) {

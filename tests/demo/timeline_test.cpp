@@ -28,14 +28,28 @@ TEST(WaveTables, CheckValues) {
   };
   const Entry entries[] = {
       // Extremes one short where the extended-precision evaluation falls below a whole unit.
-      {t.wave_sin66, 192, -65}, {t.wave_cos120, 128, -119}, {t.wave_sin30, 96, -29}, {t.wave_sin30, 160, 29},
-      {t.wave_sin30, 224, -29}, {t.wave_sin66, 64, 66}, {t.wave_cos120, 0, 120}, {t.wave_sin30, 32, 30},
+      {t.wave_sin66, 192, -65},
+      {t.wave_cos120, 128, -119},
+      {t.wave_sin30, 96, -29},
+      {t.wave_sin30, 160, 29},
+      {t.wave_sin30, 224, -29},
+      {t.wave_sin66, 64, 66},
+      {t.wave_cos120, 0, 120},
+      {t.wave_sin30, 32, 30},
       // Zero crossings.
-      {t.wave_sin66, 128, 0}, {t.wave_cos120, 64, 0}, {t.wave_cos120, 192, 0}, {t.wave_sin30, 64, 0},
-      {t.wave_sin30, 128, 0}, {t.wave_sin30, 192, 0},
+      {t.wave_sin66, 128, 0},
+      {t.wave_cos120, 64, 0},
+      {t.wave_cos120, 192, 0},
+      {t.wave_sin30, 64, 0},
+      {t.wave_sin30, 128, 0},
+      {t.wave_sin30, 192, 0},
       // Further values.
-      {t.wave_sin66, 1, 1}, {t.wave_sin66, 32, 46}, {t.wave_cos120, 1, 119}, {t.wave_cos120, 32, 84},
-      {t.wave_sin30, 1, 1}, {t.wave_sin30, 16, 21}};
+      {t.wave_sin66, 1, 1},
+      {t.wave_sin66, 32, 46},
+      {t.wave_cos120, 1, 119},
+      {t.wave_cos120, 32, 84},
+      {t.wave_sin30, 1, 1},
+      {t.wave_sin30, 16, 21}};
   for (const auto& e : entries) EXPECT_EQ(e.table[e.index], e.value) << "index " << e.index;
 }
 
@@ -64,7 +78,7 @@ TEST_F(Timeline, IdlePositionsPresentNothingAndOnlyPoll) {
   run_timeline(*demo);
   EXPECT_EQ(fake.presents, 0);
   EXPECT_EQ(fake.events, (std::vector<std::string>{"poll 26 0 0", "poll 27 0 0", "poll 28 0 0", "poll 30 0 0",
-                                                    "poll 200 0 0", "poll 29 0 0", "poll 29 0 0"}));
+                                                   "poll 200 0 0", "poll 29 0 0", "poll 29 0 0"}));
   EXPECT_EQ(demo->show.end_flag, 1);
 }
 
@@ -113,7 +127,8 @@ class SceneTable : public ::testing::Test {
     build_wave_tables(show.waves);
     place_stars(show.stars, show.random);
     using enum PictureState;
-    constexpr PictureState kActing[] = {first_due, second_due, third_due, third_again_due, second_due, third_due};
+    constexpr PictureState kActing[] = {first_due,       second_due, third_due,
+                                        third_again_due, second_due, third_due};
     if (position >= 20 && position <= 25) show.picture_state = kActing[position - 20];
     fake.statuses = {{position, 0, 40, 0, 0}};
     return demo;
@@ -128,14 +143,10 @@ TEST_F(SceneTable, EveryPositionRunsItsScene) {
     LoopEntry continues_at;
   };
   const Row rows[] = {
-      {0, 2, plasma_scene, LoopEntry::poll},
-      {3, 7, water_scene, LoopEntry::poll},
-      {8, 9, water_scene, LoopEntry::key_test},
-      {10, 11, water_scene, LoopEntry::poll},
-      {12, 19, starfield_scene, LoopEntry::poll},
-      {20, 24, picture_sequence_scene, LoopEntry::poll},
-      {25, 25, credits_scene, LoopEntry::poll},
-      {26, 28, nullptr, LoopEntry::poll},
+      {0, 2, plasma_scene, LoopEntry::poll},      {3, 7, water_scene, LoopEntry::poll},
+      {8, 9, water_scene, LoopEntry::key_test},   {10, 11, water_scene, LoopEntry::poll},
+      {12, 19, starfield_scene, LoopEntry::poll}, {20, 24, picture_sequence_scene, LoopEntry::poll},
+      {25, 25, credits_scene, LoopEntry::poll},   {26, 28, nullptr, LoopEntry::poll},
       {29, 29, nullptr, LoopEntry::key_test},
   };
   std::uint32_t next = 0;

@@ -18,10 +18,10 @@ TEST(Genpal, FourBlocks) {
     int index;
     std::array<int, 3> rgb;
   };
-  for (const Case& c : {Case{0, {0, 0, 0}}, Case{63, {0, 0, 0}}, Case{64, {0, 0, 0}}, Case{100, {36, 0, 0}},
-                        Case{127, {63, 0, 0}}, Case{128, {63, 0, 0}}, Case{160, {63, 32, 0}},
-                        Case{191, {63, 63, 0}}, Case{192, {63, 63, 0}}, Case{200, {55, 55, 0}},
-                        Case{255, {0, 0, 0}}}) {
+  for (const Case& c :
+       {Case{0, {0, 0, 0}}, Case{63, {0, 0, 0}}, Case{64, {0, 0, 0}}, Case{100, {36, 0, 0}},
+        Case{127, {63, 0, 0}}, Case{128, {63, 0, 0}}, Case{160, {63, 32, 0}}, Case{191, {63, 63, 0}},
+        Case{192, {63, 63, 0}}, Case{200, {55, 55, 0}}, Case{255, {0, 0, 0}}}) {
     EXPECT_EQ(entry(p, c.index), c.rgb) << "entry " << c.index;
   }
 }

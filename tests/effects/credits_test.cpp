@@ -114,7 +114,8 @@ TEST_F(Credits, SevenLinesAreDrawnOnBlackAndFadedInOnce) {
 }
 
 TEST_F(Credits, NothingHappensUnlessThePictureSequenceHandedOver) {
-  for (PictureState state : {PictureState::first_due, PictureState::second_due, PictureState::third_again_due}) {
+  for (PictureState state :
+       {PictureState::first_due, PictureState::second_due, PictureState::third_again_due}) {
     SCOPED_TRACE(static_cast<int>(state));
     show.picture_state = state;
     EXPECT_EQ(run(), LoopEntry::poll);

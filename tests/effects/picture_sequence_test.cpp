@@ -94,8 +94,8 @@ TEST_F(PictureSequence, PositionEnteredWithAnotherStateDoesNothing) {
     PictureState state;
   };
   using enum PictureState;
-  for (const Case& c : {Case{20, second_due}, Case{20, third_again_due}, Case{21, first_due}, Case{21, third_due},
-                        Case{22, second_due}, Case{22, third_again_due}}) {
+  for (const Case& c : {Case{20, second_due}, Case{20, third_again_due}, Case{21, first_due},
+                        Case{21, third_due}, Case{22, second_due}, Case{22, third_again_due}}) {
     SCOPED_TRACE(::testing::Message() << c.position << " with " << static_cast<int>(c.state));
     show.picture_state = c.state;
     run(c.position);
@@ -176,10 +176,10 @@ TEST_F(PictureSequence, StateRunsThroughPositionsThirteenToTwentyFiveInOrder) {
   };
   using enum PictureState;
   const Step steps[] = {
-      {13, first_due, 65, 0},       {20, second_due, 63, 0},     {20, second_due, 0, 0},
-      {21, third_due, 63, 0},       {21, third_due, 0, 0},       {22, third_again_due, 63, 0},
-      {22, third_again_due, 0, 0},  {23, second_due, 65, 0},     {23, second_due, 1, 0},
-      {24, third_due, 0, 63},       {24, third_due, 0, 0},       {25, first_due, 65, 0},
+      {13, first_due, 65, 0},      {20, second_due, 63, 0}, {20, second_due, 0, 0},
+      {21, third_due, 63, 0},      {21, third_due, 0, 0},   {22, third_again_due, 63, 0},
+      {22, third_again_due, 0, 0}, {23, second_due, 65, 0}, {23, second_due, 1, 0},
+      {24, third_due, 0, 63},      {24, third_due, 0, 0},   {25, first_due, 65, 0},
       {25, first_due, 0, 0},
   };
   for (const Step& step : steps) {

@@ -153,7 +153,8 @@ TEST(PlasmaFrames, PhasesOffTheCycleEqualThePixelByPixelSum) {
 class PlasmaScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (std::size_t i = 0; i < sheet.size(); ++i) sheet[i] = static_cast<std::uint8_t>(i % 7 == 0 ? 0 : i * 13);
+    for (std::size_t i = 0; i < sheet.size(); ++i)
+      sheet[i] = static_cast<std::uint8_t>(i % 7 == 0 ? 0 : i * 13);
     cut_bitmaps(sheet, show.bitmaps);
     init_plasma(show.plasma1);
     fake.keep_frames = true;

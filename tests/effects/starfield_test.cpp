@@ -75,7 +75,7 @@ TEST_F(Starfield, FirstPassAtTwelveWritesZeroOverThePreviousPicture) {
 
   Frame expected;
   expected.fill(7);
-  expected[at(170, 110)] = 0;   // where the star stood, though it was never drawn there
+  expected[at(170, 110)] = 0;  // where the star stood, though it was never drawn there
   expected[at(180, 120)] = 15;  // z 128
   EXPECT_EQ(shown(), expected);
   EXPECT_EQ(platform.presents, 1);
@@ -99,7 +99,7 @@ TEST_F(Starfield, LaterStarErasesAnEarlierStarsPixelInTheSamePass) {
     SCOPED_TRACE(position);
     show.doublebuffer.fill(0);
     show.stars[0] = {32, 0, 65};  // moves from column 286 to 288
-    show.stars[1] = {1, 0, 2};    // stood at column 288, moves out of view
+    show.stars[1] = {1, 0, 2};  // stood at column 288, moves out of view
     run(position, 1);
     EXPECT_EQ(show.stars[0].z, 64);
     EXPECT_EQ(shown()[at(288, 100)], 0);

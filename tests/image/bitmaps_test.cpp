@@ -129,8 +129,8 @@ TEST(BitmapCut, BuffersThatCannotBeHadEndTheShow) {
 #endif
   const Frame sheet{};
   Bitmap bitmap;
-  const auto end = testing::end_of(
-      [&] { bload(bitmap, 0, 0, INT_MAX, INT_MAX, sheet.data(), 1, 0, kScreenWidth); });
+  const auto end =
+      testing::end_of([&] { bload(bitmap, 0, 0, INT_MAX, INT_MAX, sheet.data(), 1, 0, kScreenWidth); });
   ASSERT_TRUE(end);
   EXPECT_EQ(end->status, 1);
   EXPECT_EQ(end->message, "Ei tarpeeksi muistia bitmap-puskureille!\n");

@@ -145,7 +145,8 @@ TEST_F(PcxFiles, NamesAreFoundWithoutRegardToCase) {
   Frame source;
   Palette source_palette;
   for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<std::uint8_t>(i % 251);
-  for (std::size_t i = 0; i < source_palette.size(); ++i) source_palette[i] = static_cast<std::uint8_t>(i % 64);
+  for (std::size_t i = 0; i < source_palette.size(); ++i)
+    source_palette[i] = static_cast<std::uint8_t>(i % 64);
   fake.files["ERROR.PCX"] = testing::pcx_file(source, source_palette);
 
   loadpcx(fake, "ERROR.pcx", picture);

@@ -31,8 +31,9 @@ class SoundSystem : public ::testing::Test {
 TEST_F(SoundSystem, StartsInItsFixedOrderAndPlaysTheModule) {
   fake.handle = 5;
   EXPECT_EQ(start(), 0);
-  EXPECT_EQ(fake.events, (std::vector<std::string>{"sound startup", "mode 3", "sound init", "sound background",
-                                                    "sound channels", "sound load", "sound play"}));
+  EXPECT_EQ(fake.events,
+            (std::vector<std::string>{"sound startup", "mode 3", "sound init", "sound background",
+                                      "sound channels", "sound load", "sound play"}));
   EXPECT_EQ(fake.console, kStartLines);
   EXPECT_EQ(fake.loaded_module, "compomu6.it");
   EXPECT_TRUE(music.needs_close());
@@ -60,7 +61,8 @@ TEST_F(SoundSystem, DeviceChoiceFollowsTheArgumentsAndDetection) {
     platform.config_ok = true;
     Music tried{platform, platform};
     EXPECT_EQ(tried.sound_system_init(platform, c.argc), 0);
-    EXPECT_EQ(std::count(platform.events.begin(), platform.events.end(), "sound config"), c.config_shown ? 1 : 0);
+    EXPECT_EQ(std::count(platform.events.begin(), platform.events.end(), "sound config"),
+              c.config_shown ? 1 : 0);
     EXPECT_EQ(platform.console, kStartLines);
   }
 }

@@ -36,7 +36,8 @@ class CaptureOutputs : public testing::CaptureShow {
   // Every name in the directory, hidden ones (temporaries) included.
   static std::vector<std::string> names_in(const std::filesystem::path& directory) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+      names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -80,7 +81,8 @@ TEST_F(CaptureOutputs, AFrameDumpThatCannotBeWrittenWholeLeavesNoneOfItsFiles) {
   setrlimit(RLIMIT_FSIZE, &old_limit);
   std::signal(SIGXFSZ, old_handler);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.errors.rfind("demo3-capture: cannot write " + (out / "frames" / "frame-5.").string(), 0), 0u)
+  EXPECT_EQ(result.errors.rfind("demo3-capture: cannot write " + (out / "frames" / "frame-5.").string(), 0),
+            0u)
       << result.errors;
   EXPECT_EQ(names_in(out / "frames"), std::vector<std::string>{});
 }
@@ -127,9 +129,9 @@ TEST_F(CaptureOutputs, AnOutputNamingAnInputIsRefusedBeforeAnythingIsWritten) {
     auto result = capture(options);
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.errors.find("it is the show's " + c.refused + "\n"), std::string::npos) << result.errors;
-    EXPECT_EQ(names_in(show.path()), (std::vector<std::string>{"EARTH.PCX", "ERROR.PCX", "FONTMAP.PCX", "KIVI.PCX",
-                                                               "TEDDY1.PCX", "TEDDY2.PCX", "TEDDY3.PCX",
-                                                               "compomu6.it"}));
+    EXPECT_EQ(names_in(show.path()),
+              (std::vector<std::string>{"EARTH.PCX", "ERROR.PCX", "FONTMAP.PCX", "KIVI.PCX", "TEDDY1.PCX",
+                                        "TEDDY2.PCX", "TEDDY3.PCX", "compomu6.it"}));
   }
   EXPECT_EQ(slurp(show / "TEDDY2.PCX"), before);
 }
@@ -140,7 +142,8 @@ TEST_F(CaptureOutputs, TwoOutputsNamingOneFileAreRefused) {
   options.wav_path = (out / "same").string();
   auto result = capture(options);
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.errors.find("will not write " + options.wav_path + " twice"), std::string::npos) << result.errors;
+  EXPECT_NE(result.errors.find("will not write " + options.wav_path + " twice"), std::string::npos)
+      << result.errors;
   EXPECT_EQ(names_in(out.path()), std::vector<std::string>{});
 }
 
@@ -154,9 +157,10 @@ TEST_F(CaptureOutputs, AShowThatNeverEndsIsStoppedAtTheCapWithItsFilesWhole) {
   options.wav_path = (out / "music.wav").string();
   auto result = capture(options);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.errors,
-            "demo3-capture: the show had not ended after 20 s of virtual time (--max-time); it was stopped as by a "
-            "key\n");
+  EXPECT_EQ(
+      result.errors,
+      "demo3-capture: the show had not ended after 20 s of virtual time (--max-time); it was stopped as by a "
+      "key\n");
   // The exit path ran whole after the stop.
   auto trace = testing::lines_of(slurp(out / "trace.txt"));
   ASSERT_FALSE(trace.empty());
@@ -174,7 +178,8 @@ TEST_F(CaptureOutputs, AWavCapLongerThanAWavCanHoldIsRefused) {
   options.max_seconds = 30000;
   auto result = capture(options);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.errors, "demo3-capture: a WAV file holds at most 22309 s of this sound: give a shorter --max-time\n");
+  EXPECT_EQ(result.errors,
+            "demo3-capture: a WAV file holds at most 22309 s of this sound: give a shorter --max-time\n");
   EXPECT_EQ(names_in(out.path()), std::vector<std::string>{});
 }
 

@@ -55,7 +55,8 @@ TEST_F(Capture, TraceHasOnlyTheKnownEvents) {
   ASSERT_FALSE(result.trace.empty());
   EXPECT_EQ(result.trace.front(), "seed 1234");
   const std::regex event(
-      "poll \\d+ \\d+ \\d+|key|mode (19|3)|setpal [0-9a-f]{8}|present [0-9a-f]{8}|waitsync|volume \\d+|wait \\d+");
+      "poll \\d+ \\d+ \\d+|key|mode (19|3)|setpal [0-9a-f]{8}|present [0-9a-f]{8}|waitsync|volume \\d+|wait "
+      "\\d+");
   for (std::size_t i = 1; i < result.trace.size(); ++i) {
     EXPECT_TRUE(std::regex_match(result.trace[i], event)) << "line " << i + 1 << ": " << result.trace[i];
   }
@@ -128,7 +129,8 @@ TEST_F(Capture, DumpedFrameMatchesItsTraceLine) {
   std::copy_if(result.trace.begin(), result.trace.end(), std::back_inserter(presents),
                [](const auto& l) { return l.rfind("present", 0) == 0; });
   ASSERT_GE(presents.size(), 5u);
-  EXPECT_EQ(presents[4], "present " + crc32_hex(reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size()));
+  EXPECT_EQ(presents[4],
+            "present " + crc32_hex(reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size()));
   auto png = slurp(out / "frames" / "frame-5.png");
   EXPECT_EQ(png.substr(1, 3), "PNG");
 }
@@ -156,7 +158,8 @@ TEST_F(Capture, WavHoldsTheWholeRenderedMusic) {
   auto peak = [&](std::size_t from, std::size_t to) {
     int best = 0;
     for (std::size_t at = from; at + 1 < to; at += 2) {
-      auto v = static_cast<std::int16_t>(static_cast<unsigned char>(wav[at]) | (static_cast<unsigned char>(wav[at + 1]) << 8));
+      auto v = static_cast<std::int16_t>(static_cast<unsigned char>(wav[at]) |
+                                         (static_cast<unsigned char>(wav[at + 1]) << 8));
       best = std::max(best, std::abs(static_cast<int>(v)));
     }
     return best;
@@ -175,7 +178,8 @@ TEST_F(Capture, SongThatLoopsBeforePosition29EndsOnlyByAKey) {
   EXPECT_EQ(count_prefix(result.trace, "poll 29 "), 0);
   EXPECT_EQ(count_prefix(result.trace, "key"), 1);
   // After order 9 the song goes on at its restart position, not at 0.
-  auto first_9 = std::find_if(result.trace.begin(), result.trace.end(), [](const auto& l) { return l.rfind("poll 9 ", 0) == 0; });
+  auto first_9 = std::find_if(result.trace.begin(), result.trace.end(),
+                              [](const auto& l) { return l.rfind("poll 9 ", 0) == 0; });
   auto back = std::find_if(first_9, result.trace.end(), [](const auto& l) {
     return l.rfind("poll ", 0) == 0 && l.rfind("poll 9 ", 0) != 0;
   });

@@ -19,7 +19,8 @@ using testing::TempDir;
 
 TEST(Cp437, ConvertsTheHighHalfToUtf8) {
   EXPECT_EQ(cp437_to_utf8("O-ou: Tiedostoa ei l\x94ydy!\n"), "O-ou: Tiedostoa ei l\xC3\xB6ydy!\n");
-  EXPECT_EQ(cp437_to_utf8("\x80\x9B\xB0\xDB\xE1\xFF"), "\xC3\x87\xC2\xA2\xE2\x96\x91\xE2\x96\x88\xC3\x9F\xC2\xA0");
+  EXPECT_EQ(cp437_to_utf8("\x80\x9B\xB0\xDB\xE1\xFF"),
+            "\xC3\x87\xC2\xA2\xE2\x96\x91\xE2\x96\x88\xC3\x9F\xC2\xA0");
   EXPECT_EQ(cp437_to_utf8("plain ASCII!@#"), "plain ASCII!@#");
 }
 

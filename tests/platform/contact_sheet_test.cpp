@@ -134,7 +134,7 @@ TEST(ContactSheetPicture, APaletteLaterInThePresentsRetraceIsTheOneShown) {
   sheet.position_polled(0);
   sheet.presented(5, ones);
   sheet.palette_set(5, green);  // the same retrace: the video shows green, the frame dump red
-  sheet.palette_set(6, red);    // the next retrace is another picture
+  sheet.palette_set(6, red);  // the next retrace is another picture
   sheet.presented(6, Frame{});
   sheet.finish(7);
   int width = 0;

@@ -18,11 +18,12 @@ TEST(DataDirectories, UserDirectoryFollowsTheBaseDirectoryRules) {
     const char* home;
     std::optional<std::filesystem::path> expected;
   };
-  for (const Case& c : {Case{"/data", "/home/u", "/data/demo3"}, Case{nullptr, "/home/u", "/home/u/.local/share/demo3"},
-                        Case{"", "/home/u", "/home/u/.local/share/demo3"},
-                        // A relative XDG_DATA_HOME is not to be used; neither is a relative HOME.
-                        Case{"rel/data", "/home/u", "/home/u/.local/share/demo3"}, Case{nullptr, "rel", std::nullopt},
-                        Case{nullptr, nullptr, std::nullopt}}) {
+  for (const Case& c :
+       {Case{"/data", "/home/u", "/data/demo3"}, Case{nullptr, "/home/u", "/home/u/.local/share/demo3"},
+        Case{"", "/home/u", "/home/u/.local/share/demo3"},
+        // A relative XDG_DATA_HOME is not to be used; neither is a relative HOME.
+        Case{"rel/data", "/home/u", "/home/u/.local/share/demo3"}, Case{nullptr, "rel", std::nullopt},
+        Case{nullptr, nullptr, std::nullopt}}) {
     EXPECT_EQ(user_data_directory(c.xdg_data_home, c.home), c.expected)
         << (c.xdg_data_home ? c.xdg_data_home : "(unset)") << " " << (c.home ? c.home : "(unset)");
   }

@@ -15,17 +15,17 @@ SDL_Keysym key(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
 }
 
 TEST(FullScreenKeys, AltEnterAndF11Toggle) {
-  for (const SDL_Keysym& k : {key(SDLK_RETURN, KMOD_LALT), key(SDLK_RETURN, KMOD_RALT),
-                              key(SDLK_KP_ENTER, KMOD_LALT), key(SDLK_RETURN, KMOD_LALT | KMOD_NUM),
-                              key(SDLK_F11), key(SDLK_F11, KMOD_LSHIFT)}) {
+  for (const SDL_Keysym& k :
+       {key(SDLK_RETURN, KMOD_LALT), key(SDLK_RETURN, KMOD_RALT), key(SDLK_KP_ENTER, KMOD_LALT),
+        key(SDLK_RETURN, KMOD_LALT | KMOD_NUM), key(SDLK_F11), key(SDLK_F11, KMOD_LSHIFT)}) {
     EXPECT_TRUE(toggles_full_screen(k)) << SDL_GetKeyName(k.sym) << " mod " << k.mod;
   }
 }
 
 TEST(FullScreenKeys, EverythingElseEndsTheShowAsBefore) {
-  for (const SDL_Keysym& k : {key(SDLK_RETURN), key(SDLK_KP_ENTER), key(SDLK_RETURN, KMOD_LCTRL),
-                              key(SDLK_RETURN, KMOD_LSHIFT), key(SDLK_a, KMOD_LALT), key(SDLK_F10),
-                              key(SDLK_F12), key(SDLK_ESCAPE, KMOD_LALT)}) {
+  for (const SDL_Keysym& k :
+       {key(SDLK_RETURN), key(SDLK_KP_ENTER), key(SDLK_RETURN, KMOD_LCTRL), key(SDLK_RETURN, KMOD_LSHIFT),
+        key(SDLK_a, KMOD_LALT), key(SDLK_F10), key(SDLK_F12), key(SDLK_ESCAPE, KMOD_LALT)}) {
     EXPECT_FALSE(toggles_full_screen(k)) << SDL_GetKeyName(k.sym) << " mod " << k.mod;
     EXPECT_TRUE(counts_as_key_press(k.sym)) << SDL_GetKeyName(k.sym);
   }

@@ -31,7 +31,8 @@ TEST(MusicStream, VolumeIsLinear) {
     int volume;
     double ratio;
   };
-  for (const Case& c : {Case{32, 0.5}, Case{16, 0.25}, Case{63, 63.0 / 64}, Case{1, 1.0 / 64}, Case{0, 0.0}}) {
+  for (const Case& c :
+       {Case{32, 0.5}, Case{16, 0.25}, Case{63, 63.0 / 64}, Case{1, 1.0 / 64}, Case{0, 0.0}}) {
     auto full = stream_of(testing::straight_song(4, 6));
     auto scaled = stream_of(testing::straight_song(4, 6));
     scaled->set_volume(c.volume);
@@ -52,7 +53,8 @@ TEST(MusicStream, StatusFollowsTheFrameAsked) {
     std::int64_t frame;
     std::uint32_t row;
   };
-  for (const Case& c : {Case{0, 0}, Case{959, 0}, Case{960 + 64, 1}, Case{960 * 10 + 64, 10}, Case{47999, 49}}) {
+  for (const Case& c :
+       {Case{0, 0}, Case{959, 0}, Case{960 + 64, 1}, Case{960 * 10 + 64, 10}, Case{47999, 49}}) {
     EXPECT_EQ(stream->status_at(c.frame).row, c.row) << "frame " << c.frame;
   }
   // Frames not rendered yet answer with the newest status.
@@ -74,8 +76,8 @@ TEST(MusicStream, NextChangeIsTheFirstFrameWithAnotherStatus) {
     ASSERT_GT(change, frame);
     ASSERT_LT(change, frame + 2 * 960) << "a row lasts 960 frames";
     for (std::int64_t between = frame; between < change; between += 64) ASSERT_FALSE(differs(frame, between));
-    ASSERT_TRUE(differs(frame, change)) << "from frame " << frame << " to " << change << ", rendered "
-                                        << stream->rendered_frames();
+    ASSERT_TRUE(differs(frame, change))
+        << "from frame " << frame << " to " << change << ", rendered " << stream->rendered_frames();
     ++changes;
   }
   EXPECT_GT(changes, 400);

@@ -47,9 +47,9 @@ std::vector<Rgb> reference(const Frame& frame, const Palette& palette, Size size
   int fx = upscaled.width / kScreenWidth;
   int fy = upscaled.height / kScreenHeight;
   auto colour = [&](int ux, int uy) {
-    std::uint32_t argb = vga_argb(&palette[static_cast<std::size_t>(frame[static_cast<std::size_t>(
-                                                                        uy / fy * kScreenWidth + ux / fx)]) *
-                                           3]);
+    std::uint32_t argb = vga_argb(
+        &palette[static_cast<std::size_t>(frame[static_cast<std::size_t>(uy / fy * kScreenWidth + ux / fx)]) *
+                 3]);
     return Rgb{double(argb >> 16 & 0xff), double(argb >> 8 & 0xff), double(argb & 0xff)};
   };
   std::uint32_t border = vga_argb(&palette[0]);
@@ -77,7 +77,9 @@ std::vector<Rgb> reference(const Frame& frame, const Palette& palette, Size size
 
 struct Target {
   explicit Target(Size size, int padding = 3)
-      : size(size), pitch((size.width + padding) * 4), pixels(static_cast<std::size_t>(pitch / 4) * size.height) {}
+      : size(size),
+        pitch((size.width + padding) * 4),
+        pixels(static_cast<std::size_t>(pitch / 4) * size.height) {}
   std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * (pitch / 4) + x]; }
   Size size;
   int pitch;
@@ -100,7 +102,8 @@ double worst_difference(const Target& target, const std::vector<Rgb>& expected) 
 }
 
 TEST(PictureScaler, MatchesTheTwoStepScaleOnEveryWindowSize) {
-  const Size sizes[] = {{1280, 960}, {1920, 1080}, {900, 400}, {320, 240}, {1001, 1000}, {641, 481}, {2560, 1440}};
+  const Size sizes[] = {{1280, 960},  {1920, 1080}, {900, 400},  {320, 240},
+                        {1001, 1000}, {641, 481},   {2560, 1440}};
   Frame frame = checked_frame(0);
   Palette palette = spread_palette();
   for (Size size : sizes) {

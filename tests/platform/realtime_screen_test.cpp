@@ -2,8 +2,8 @@
 // first window size on a few desktops, and the 6-bit to 8-bit colour map.
 #include <gtest/gtest.h>
 
-#include "platform/common/vga_colour.h"
 #include "platform/common/screen_geometry.h"
+#include "platform/common/vga_colour.h"
 
 namespace demo3 {
 namespace {
@@ -14,12 +14,12 @@ TEST(PictureRect, FillsTheWindowAt4To3WithCentredBorders) {
     Rect picture;
   };
   const Case cases[] = {
-      {{1280, 960}, {0, 0, 1280, 960}},     // exactly 4:3: no border
+      {{1280, 960}, {0, 0, 1280, 960}},  // exactly 4:3: no border
       {{1920, 1080}, {240, 0, 1440, 1080}},  // wide: bars left and right
-      {{800, 800}, {0, 100, 800, 600}},      // tall: bars above and below
-      {{1000, 700}, {33, 0, 933, 700}},      // 933.3 rounds to 933
-      {{1001, 1000}, {0, 124, 1001, 751}},   // 750.75 rounds to 751
-      {{320, 200}, {26, 0, 267, 200}},       // the frame's own size is wider than 4:3
+      {{800, 800}, {0, 100, 800, 600}},  // tall: bars above and below
+      {{1000, 700}, {33, 0, 933, 700}},  // 933.3 rounds to 933
+      {{1001, 1000}, {0, 124, 1001, 751}},  // 750.75 rounds to 751
+      {{320, 200}, {26, 0, 267, 200}},  // the frame's own size is wider than 4:3
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.window.width << "x" << c.window.height);
@@ -52,11 +52,9 @@ TEST(UpscaleSize, SmallestWholeMultipleCoveringThePicture) {
   };
   const Case cases[] = {
       {{1280, 960}, {1280, 1000}},  // 4 across, 4.8 rounds up to 5 down
-      {{320, 240}, {320, 400}},
-      {{1440, 1080}, {1600, 1200}},
-      {{267, 200}, {320, 200}},     // never below the frame itself
-      {{1, 1}, {320, 200}},
-      {{20000, 15000}, {5120, 3200}},  // capped; the linear step scales the rest
+      {{320, 240}, {320, 400}},    {{1440, 1080}, {1600, 1200}},
+      {{267, 200}, {320, 200}},  // never below the frame itself
+      {{1, 1}, {320, 200}},        {{20000, 15000}, {5120, 3200}},  // capped; the linear step scales the rest
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.picture.width << "x" << c.picture.height);
@@ -71,13 +69,11 @@ TEST(FirstWindowSize, LargestMultipleOf320x240ThatFitsTheDesktop) {
   };
   const Case cases[] = {
       {{1920, 1050}, {1280, 960}},  // a panel takes 30 rows of a 1080p desktop
-      {{1280, 1024}, {1280, 960}},
-      {{1024, 768}, {960, 720}},
+      {{1280, 1024}, {1280, 960}},  {{1024, 768}, {960, 720}},
       {{3840, 2160}, {2880, 2160}},  // fits exactly
-      {{2560, 1400}, {1600, 1200}},
-      {{800, 600}, {640, 480}},
+      {{2560, 1400}, {1600, 1200}}, {{800, 600}, {640, 480}},
       {{300, 200}, {320, 240}},  // smaller than one unit: the unit itself
-      {{0, 0}, {320, 240}},      // unknown desktop
+      {{0, 0}, {320, 240}},  // unknown desktop
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.desktop.width << "x" << c.desktop.height);

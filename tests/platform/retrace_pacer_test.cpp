@@ -125,13 +125,14 @@ TEST_F(Pacer, AnIdlePollSleepsUntilATickBeforeTheStatusMayChange) {
     double change_in_ticks;
     std::int64_t slept;
   };
-  for (Case c : {Case{0.3, 1}, Case{2.2, 1}, Case{3.2, 2}, Case{3.7, 2}, Case{4.2, 3}, Case{30, RetracePacer::kQuietTicks},
-                 Case{-5, 1}}) {
+  for (Case c : {Case{0.3, 1}, Case{2.2, 1}, Case{3.2, 2}, Case{3.7, 2}, Case{4.2, 3},
+                 Case{30, RetracePacer::kQuietTicks}, Case{-5, 1}}) {
     ManualClock moved;
     RetracePacer paced{moved};
     for (int tick = 0; tick < 10; ++tick) paced.before_poll();
     std::int64_t from = paced.current_tick();
-    auto change = paced.tick_start(from) + nanoseconds(static_cast<std::int64_t>(c.change_in_ticks * kTickNs));
+    auto change =
+        paced.tick_start(from) + nanoseconds(static_cast<std::int64_t>(c.change_in_ticks * kTickNs));
     paced.before_poll(change);
     EXPECT_EQ(paced.current_tick() - from, c.slept) << "change " << c.change_in_ticks << " ticks ahead";
     EXPECT_EQ(moved.time, paced.tick_start(paced.current_tick())) << "it wakes at a tick's start";

@@ -141,7 +141,7 @@ TEST_F(OffscreenDisplay, ThePictureIsLetterboxedInTheColourOfPaletteEntryZero) {
   SDL_Window* window = show_window();
   ASSERT_NE(window, nullptr);
   SDL_SetWindowSize(window, 800, 300);  // the picture is 400 wide, bars of 200 either side
-  keyboard.key_waiting();               // lets the window see its new size
+  keyboard.key_waiting();  // lets the window see its new size
   frame.fill(1);
   palette[0] = 63;  // entry 0 red
   palette[3 + 1] = 32;  // entry 1 half green

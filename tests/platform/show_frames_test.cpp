@@ -68,8 +68,8 @@ TEST_F(ShowFrames, FirstTwoPlasmaFramesUnderTheTitle) {
   struct Pixel {
     int x, y, plasma;
   };
-  for (const Pixel& p : {Pixel{0, 0, 131}, Pixel{1, 0, 134}, Pixel{319, 0, 97}, Pixel{0, 199, 241},
-                         Pixel{319, 199, 233}}) {
+  for (const Pixel& p :
+       {Pixel{0, 0, 131}, Pixel{1, 0, 134}, Pixel{319, 0, 97}, Pixel{0, 199, 241}, Pixel{319, 199, 233}}) {
     EXPECT_EQ(first[at(p.x, p.y)], p.plasma) << p.x << "," << p.y;
   }
   EXPECT_EQ(first[at(160, 100)], (81 + title(160, 100)) % 256);

@@ -100,7 +100,7 @@ TEST_F(SoftwareWindow, ThePictureIsLetterboxedInEntryZeroAndRecolouredWithoutAPr
   SDL_SetWindowSize(window, 800, 300);  // the picture is 400 wide, bars of 200 either side
   keyboard.key_waiting();
   frame.fill(1);
-  palette[0] = 63;      // entry 0 red
+  palette[0] = 63;  // entry 0 red
   palette[3 + 1] = 32;  // entry 1 half green
   display.set_palette(palette);
   display.present(frame);
@@ -120,7 +120,7 @@ TEST_F(SoftwareWindow, AResizedWindowIsDrawnWholeWithTheFrameAlreadyShown) {
   display.set_palette(palette);
   display.present(frame);
   SDL_SetWindowSize(window, 400, 600);  // tall: the picture is 400x300 at y 150
-  keyboard.key_waiting();               // the size change redraws without a present
+  keyboard.key_waiting();  // the size change redraws without a present
   EXPECT_EQ(surface_pixel(window, 200, 10), (std::array<int, 3>{0, 0, 0}));
   EXPECT_EQ(surface_pixel(window, 200, 300), (std::array<int, 3>{255, 0, 0}));
   EXPECT_EQ(surface_pixel(window, 399, 449), (std::array<int, 3>{255, 0, 0}));

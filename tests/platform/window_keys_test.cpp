@@ -14,7 +14,8 @@ namespace {
 // Num Lock and Scroll Lock stand apart. A PC buffers nothing for any of them pressed alone.
 bool modifier_or_lock(SDL_Scancode code) {
   return (code >= SDL_SCANCODE_LCTRL && code <= SDL_SCANCODE_RGUI) || code == SDL_SCANCODE_MODE ||
-         code == SDL_SCANCODE_CAPSLOCK || code == SDL_SCANCODE_NUMLOCKCLEAR || code == SDL_SCANCODE_SCROLLLOCK;
+         code == SDL_SCANCODE_CAPSLOCK || code == SDL_SCANCODE_NUMLOCKCLEAR ||
+         code == SDL_SCANCODE_SCROLLLOCK;
 }
 
 TEST(WindowKeys, EveryKeySdlNamesCountsExceptModifiersAndLocks) {

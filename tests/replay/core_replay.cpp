@@ -23,14 +23,15 @@ int main(int argc, char** argv) {
     std::string event;
     words >> event;
     if (event == "seed") words >> fake.seed;
-    if (event == "key" && fake.key_after_polls < 0) fake.key_after_polls = static_cast<int>(fake.statuses.size());
+    if (event == "key" && fake.key_after_polls < 0)
+      fake.key_after_polls = static_cast<int>(fake.statuses.size());
     if (event != "poll") continue;
     PlayStatus status;
     words >> status.position >> status.pattern >> status.row;
     fake.statuses.push_back(status);
   }
-  for (const char* name : {"KIVI.PCX", "ERROR.PCX", "EARTH.PCX", "FONTMAP.PCX", "TEDDY1.PCX", "TEDDY2.PCX",
-                           "TEDDY3.PCX"}) {
+  for (const char* name :
+       {"KIVI.PCX", "ERROR.PCX", "EARTH.PCX", "FONTMAP.PCX", "TEDDY1.PCX", "TEDDY2.PCX", "TEDDY3.PCX"}) {
     std::ifstream file(std::string(argv[2]) + "/" + name, std::ios::binary);
     fake.files[name] = {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   }

@@ -26,8 +26,8 @@ void CaptureShow::write_show(const ModFixture& song) {
   for (int i = 0; i < kFrameSize; ++i) picture[i] = static_cast<std::uint8_t>((i / 320 + i % 320) % 190);
   Palette palette{};
   for (int i = 0; i < kPaletteSize; ++i) palette[i] = static_cast<std::uint8_t>(i % 64);
-  for (const char* name : {"KIVI.PCX", "ERROR.PCX", "EARTH.PCX", "FONTMAP.PCX", "TEDDY1.PCX", "TEDDY2.PCX",
-                           "TEDDY3.PCX"}) {
+  for (const char* name :
+       {"KIVI.PCX", "ERROR.PCX", "EARTH.PCX", "FONTMAP.PCX", "TEDDY1.PCX", "TEDDY2.PCX", "TEDDY3.PCX"}) {
     write_file(show / name, pcx_file(picture, palette));
   }
 }

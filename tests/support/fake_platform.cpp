@@ -50,9 +50,7 @@ bool FakePlatform::MIDASconfig() {
   return config_ok;
 }
 
-std::string FakePlatform::MIDASgetErrorMessage(int error) {
-  return "fake error " + std::to_string(error);
-}
+std::string FakePlatform::MIDASgetErrorMessage(int error) { return "fake error " + std::to_string(error); }
 
 bool FakePlatform::MIDASloadModule(std::string_view file_name) {
   loaded_module = file_name;
@@ -71,8 +69,8 @@ bool FakePlatform::MIDASgetPlayStatus(int play_handle, PlayStatus& status) {
     if (statuses.size() > 1) statuses.pop_front();
   }
   ++polls;
-  events.push_back("poll " + std::to_string(status.position) + " " + std::to_string(status.pattern) +
-                   " " + std::to_string(status.row));
+  events.push_back("poll " + std::to_string(status.position) + " " + std::to_string(status.pattern) + " " +
+                   std::to_string(status.row));
   return true;
 }
 

@@ -33,29 +33,29 @@ class FakePlatform : public DisplayDevice,
   std::map<std::string, std::vector<std::uint8_t>> files;  // names as stored; looked up ignoring case
   std::string vanishing_file;  // a name of `files` that can be read once and then no more
   std::deque<PlayStatus> statuses;  // one per poll; the last one repeats when the script runs out
-  int key_after_polls = -1;         // a key is waiting from this many polls on (-1: never)
+  int key_after_polls = -1;  // a key is waiting from this many polls on (-1: never)
   bool detect_ok = true;
   bool config_ok = false;
   int config_error = 0;
   bool graphics_ok = true;
   bool load_ok = true;
-  bool polls_fail = false;          // a failing poll answers false and leaves the record alone
-  int handle = 1;                   // what MIDASplayModule answers when it succeeds
+  bool polls_fail = false;  // a failing poll answers false and leaves the record alone
+  int handle = 1;  // what MIDASplayModule answers when it succeeds
   std::uint32_t refresh_rate = 70086;
   std::function<void(FakePlatform&)> on_present;  // called after each present
 
   // --- what the test reads back ---
   std::vector<std::string> events;  // "mode 19", "setpal <hex crc>", "present <hex crc>", "poll 3 3 5", ...
-  std::string console;              // everything written, as cp437 bytes
-  std::vector<Frame> presented;     // every presented frame, when keep_frames is set
+  std::string console;  // everything written, as cp437 bytes
+  std::vector<Frame> presented;  // every presented frame, when keep_frames is set
   bool keep_frames = false;
-  Palette palette{};                // the palette last uploaded
+  Palette palette{};  // the palette last uploaded
   int polls = 0;
-  std::string loaded_module;        // the name MIDASloadModule was given
-  std::vector<int> handles_used;    // the play handle of every poll, volume change and stop
+  std::string loaded_module;  // the name MIDASloadModule was given
+  std::vector<int> handles_used;  // the play handle of every poll, volume change and stop
   int presents = 0;
   int mode = kTextMode;
-  int mode_at_last_write = -1;      // the display mode when the console was last written to
+  int mode_at_last_write = -1;  // the display mode when the console was last written to
 
   // DisplayDevice
   bool set_mode(int mode) override;

@@ -46,7 +46,8 @@ std::vector<std::uint8_t> make_mod(const ModFixture& fixture) {
     }
   }
   std::size_t data = 1084 + static_cast<std::size_t>(patterns) * 1024;
-  for (int i = 0; i < kSampleBytes; ++i) out[data + i] = static_cast<std::uint8_t>(i < kSampleBytes / 2 ? 40 : -40);
+  for (int i = 0; i < kSampleBytes; ++i)
+    out[data + i] = static_cast<std::uint8_t>(i < kSampleBytes / 2 ? 40 : -40);
   return out;
 }
 

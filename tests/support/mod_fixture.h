@@ -10,8 +10,8 @@ namespace demo3::testing {
 
 struct ModFixture {
   std::vector<std::uint8_t> orders;  // pattern number at each order position
-  int ticks_per_row = 6;             // at 125 BPM a tick is 20 ms
-  int restart_position = 0;          // where the song goes on after its last order
+  int ticks_per_row = 6;  // at 125 BPM a tick is 20 ms
+  int restart_position = 0;  // where the song goes on after its last order
 };
 
 std::vector<std::uint8_t> make_mod(const ModFixture& fixture);

@@ -32,9 +32,9 @@ std::vector<std::uint8_t> pcx_file(std::span<const std::uint8_t> pixels, int wid
                                    const Palette& palette) {
   std::vector<std::uint8_t> file(128, 0);
   file[0] = 10;  // maker
-  file[1] = 5;   // version
-  file[2] = 1;   // run-length coding
-  file[3] = 8;   // bits per pixel
+  file[1] = 5;  // version
+  file[2] = 1;  // run-length coding
+  file[3] = 8;  // bits per pixel
   put16(file, 8, width - 1);
   put16(file, 10, height - 1);
   put16(file, 12, 320);

@@ -28,7 +28,7 @@ struct StreamFacts {
 
 struct DecodedPicture {
   std::int64_t tick;
-  double mean_luma;               // of yuv pictures
+  double mean_luma;  // of yuv pictures
   std::vector<std::uint8_t> rgb;  // of bgr0 pictures, packed RGB
 };
 

@@ -30,11 +30,13 @@ int main(int argc, char** argv) {
       "directory.",
       "demo3-capture"};
   app.set_version_flag("--version", std::string("demo3-capture ") + demo3::kProjectVersion);
-  auto* seed_option = app.add_option("--seed", seed, "Random seed (instead of the calendar time), 0 to 4294967295")
-                          ->type_name("N")
-                          ->check(demo3::whole_number(0, 0xFFFFFFFF));
+  auto* seed_option =
+      app.add_option("--seed", seed, "Random seed (instead of the calendar time), 0 to 4294967295")
+          ->type_name("N")
+          ->check(demo3::whole_number(0, 0xFFFFFFFF));
   app.add_option("--trace", options.trace_path, "Write the event trace to FILE")->type_name("FILE");
-  app.add_option("--frames", options.frames, "Stop after K presents (0 or more), then end as if a key was pressed")
+  app.add_option("--frames", options.frames,
+                 "Stop after K presents (0 or more), then end as if a key was pressed")
       ->type_name("K")
       ->check(demo3::whole_number(0));
   app.add_option("--key-at", options.key_at_seconds,
@@ -56,7 +58,8 @@ int main(int argc, char** argv) {
   app.add_option("--dump-dir", options.dump_dir, "Directory for --dump-frame (default: current)")
       ->type_name("DIR")
       ->needs(dump);
-  app.add_option("--wav", options.wav_path, "Write the rendered music to FILE (16-bit PCM)")->type_name("FILE");
+  app.add_option("--wav", options.wav_path, "Write the rendered music to FILE (16-bit PCM)")
+      ->type_name("FILE");
   demo3::add_video_options(app, options);
   CLI11_PARSE(app, argc, argv);
   if (*seed_option) options.seed = seed;

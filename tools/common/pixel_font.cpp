@@ -70,7 +70,8 @@ constexpr Glyph kGlyphs[] = {
 };
 
 const Glyph* find_glyph(char c) {
-  const auto it = std::find_if(std::begin(kGlyphs), std::end(kGlyphs), [c](const Glyph& g) { return g.code == c; });
+  const auto it =
+      std::find_if(std::begin(kGlyphs), std::end(kGlyphs), [c](const Glyph& g) { return g.code == c; });
   return it == std::end(kGlyphs) ? nullptr : it;
 }
 

@@ -23,13 +23,16 @@ class Arranger {
       module.instruments.back().sample = static_cast<std::uint8_t>(i + 1);
     }
     for (const auto& [name, level] : score_.mix)
-      module.samples[instrument_number(name, level.second) - 1u].global_volume = static_cast<std::uint8_t>(level.first);
+      module.samples[instrument_number(name, level.second) - 1u].global_volume =
+          static_cast<std::uint8_t>(level.first);
     int channels = 0;
-    for (const Track& track : score_.tracks) channels = std::max(channels, track.first_channel + track.channel_count);
+    for (const Track& track : score_.tracks)
+      channels = std::max(channels, track.first_channel + track.channel_count);
     module.channel_pan.assign(static_cast<std::size_t>(channels), 32);
     for (const Track& track : score_.tracks)
       for (int c = 0; c < track.channel_count; ++c)
-        module.channel_pan[static_cast<std::size_t>(track.first_channel + c)] = static_cast<std::uint8_t>(pan(track, c));
+        module.channel_pan[static_cast<std::size_t>(track.first_channel + c)] =
+            static_cast<std::uint8_t>(pan(track, c));
     for (const ScorePattern& pattern : score_.patterns) module.patterns.push_back(arrange(pattern, channels));
     for (const std::string& name : score_.order) {
       const auto it = std::find_if(score_.patterns.begin(), score_.patterns.end(),
@@ -42,7 +45,8 @@ class Arranger {
 
  private:
   std::uint8_t instrument_number(const std::string& name, int line) const {
-    const auto it = std::find_if(band_.begin(), band_.end(), [&name](const BandMember& m) { return m.name == name; });
+    const auto it =
+        std::find_if(band_.begin(), band_.end(), [&name](const BandMember& m) { return m.name == name; });
     if (it == band_.end()) throw ScoreError(line, "the band has no instrument '" + name + "'");
     return static_cast<std::uint8_t>(it - band_.begin() + 1);
   }
@@ -63,8 +67,8 @@ class Arranger {
       for (int row = 0; row < kRows; ++row)
         for (int c = 0; c < track.channel_count; ++c)
           out.rows[row][static_cast<std::size_t>(track.first_channel + c)] =
-              cell(track, steps[static_cast<std::size_t>(row)], pattern.chords[static_cast<std::size_t>(row)], c, line,
-                   row);
+              cell(track, steps[static_cast<std::size_t>(row)], pattern.chords[static_cast<std::size_t>(row)],
+                   c, line, row);
     }
     for (const Track& echo : score_.tracks)
       if (!echo.echo_of.empty()) add_echo(out, echo);
@@ -86,8 +90,10 @@ class Arranger {
     std::string instrument = step.instrument.empty() ? track.instrument : step.instrument;
     int volume = step.volume >= 0 ? step.volume : track.volume;
     int note = 0;
-    const bool needs_chord = step.kind == Kind::chord_tone || step.kind == Kind::root || step.kind == Kind::root_up;
-    if (needs_chord && !chord) throw ScoreError(line, "a chord step on track '" + track.name + "' where no chord is set");
+    const bool needs_chord =
+        step.kind == Kind::chord_tone || step.kind == Kind::root || step.kind == Kind::root_up;
+    if (needs_chord && !chord)
+      throw ScoreError(line, "a chord step on track '" + track.name + "' where no chord is set");
     switch (step.kind) {
       case Kind::rest:
         return out;
@@ -104,7 +110,8 @@ class Arranger {
         note = track.hit_note;
         break;
       case Kind::alternate:
-        if (track.alternate.empty()) throw ScoreError(line, "track '" + track.name + "' has no 'alt' instrument for 'y'");
+        if (track.alternate.empty())
+          throw ScoreError(line, "track '" + track.name + "' has no 'alt' instrument for 'y'");
         instrument = track.alternate;
         note = track.hit_note;
         break;
@@ -119,10 +126,12 @@ class Arranger {
         note = chord_bass(*chord, track.floor_note) + (step.kind == Kind::root_up ? 12 : 0);
         break;
     }
-    if (note < 0 || note > 119) throw ScoreError(line, "a note outside C-0..B-9 on track '" + track.name + "'");
+    if (note < 0 || note > 119)
+      throw ScoreError(line, "a note outside C-0..B-9 on track '" + track.name + "'");
     out.note = static_cast<std::uint8_t>(note);
     out.instrument = instrument_number(instrument, line);
-    if (!track.accents.empty()) volume = volume * track.accents[static_cast<std::size_t>(row) % track.accents.size()] / 64;
+    if (!track.accents.empty())
+      volume = volume * track.accents[static_cast<std::size_t>(row) % track.accents.size()] / 64;
     out.volume = static_cast<std::uint8_t>(volume);
     return out;
   }
@@ -148,6 +157,8 @@ class Arranger {
 
 }  // namespace
 
-Module arrange(const Score& score, const std::vector<BandMember>& band) { return Arranger(score, band).run(); }
+Module arrange(const Score& score, const std::vector<BandMember>& band) {
+  return Arranger(score, band).run();
+}
 
 }  // namespace make_music

@@ -81,7 +81,8 @@ Signal highpassed(Signal s, double hz) {
 
 // The body settles at 55 Hz rather than lower: the fundamental a small speaker still gives.
 BandMember kick() {
-  Signal s = swept_sine(0.5, [](double t) { return 55 + 120 * std::exp(-t / 0.03) + 60 * std::exp(-t / 0.005); });
+  Signal s =
+      swept_sine(0.5, [](double t) { return 55 + 120 * std::exp(-t / 0.03) + 60 * std::exp(-t / 0.005); });
   decay_envelope(s, 0.001, 0.2);
   Signal click = filtered_noise(0.006, Biquad::lowpass(4000, 0.7), 11);
   decay_envelope(click, 0, 0.0015);
@@ -93,7 +94,8 @@ BandMember kick() {
 
 // A pitched body under a burst of noise, each dying away on its own, then saturated by `drive`,
 // which rounds the strike that would otherwise eat the mix's headroom.
-Signal body_and_noise(Signal body, double body_tau, Signal noise, double noise_tau, double noise_gain, double drive) {
+Signal body_and_noise(Signal body, double body_tau, Signal noise, double noise_tau, double noise_gain,
+                      double drive) {
   decay_envelope(body, 0.001, body_tau);
   decay_envelope(noise, 0.001, noise_tau);
   add_into(body, noise, noise_gain);
@@ -104,15 +106,17 @@ Signal body_and_noise(Signal body, double body_tau, Signal noise, double noise_t
 // The hit that opens a scene: a long low boom under a burst of bright noise. It rings on under
 // whatever the channel plays next.
 BandMember impact() {
-  Signal s = body_and_noise(swept_sine(1.6, [](double t) { return 50 + 140 * std::exp(-t / 0.05); }), 0.3,
-                            highpassed(filtered_noise(1.6, Biquad::lowpass(12000, 0.7), 61), 1500), 0.25, 1.2, 1.4);
+  Signal s =
+      body_and_noise(swept_sine(1.6, [](double t) { return 50 + 140 * std::exp(-t / 0.05); }), 0.3,
+                     highpassed(filtered_noise(1.6, Biquad::lowpass(12000, 0.7), 61), 1500), 0.25, 1.2, 1.4);
   fade_tail(s, 0.2);
   return {"impact", one_shot("impact", s, kMiddleC), {"impact", 1, NewNoteAction::keep, 0, 128, {}}};
 }
 
 BandMember snare() {
-  Signal s = body_and_noise(swept_sine(0.32, [](double t) { return 175 + 60 * std::exp(-t / 0.02); }), 0.05,
-                            highpassed(filtered_noise(0.32, Biquad::lowpass(9000, 0.7), 23), 1100), 0.1, 1.4, 1.5);
+  Signal s =
+      body_and_noise(swept_sine(0.32, [](double t) { return 175 + 60 * std::exp(-t / 0.02); }), 0.05,
+                     highpassed(filtered_noise(0.32, Biquad::lowpass(9000, 0.7), 23), 1100), 0.1, 1.4, 1.5);
   fade_tail(s, 0.04);
   return {"snare", one_shot("snare", s, kMiddleC), {}};
 }
@@ -140,7 +144,8 @@ BandMember crash() {
 BandMember riser() {
   constexpr double kRate = 22050;
   constexpr double kSeconds = 7.68;
-  Signal tone = swept_sine(kSeconds, [](double t) { return 110 * std::pow(2.0, 3 * t / kSeconds); }, kRate);
+  Signal tone = swept_sine(
+      kSeconds, [](double t) { return 110 * std::pow(2.0, 3 * t / kSeconds); }, kRate);
   Noise noise(57);
   double low = 0;
   for (std::size_t n = 0; n < tone.size(); ++n) {
@@ -181,7 +186,8 @@ BandMember lead() {
   constexpr std::size_t kLoop = 44100;
   Signal s = detuned_voices(Wave::saw, kLoop, 440, {0, 1}, 2600, 7000);
   add_into(s, detuned_voices(Wave::square, kLoop, 440, {0}, 2000, 7000), 0.8);
-  BandMember member{"lead", looped("lead", s, 440), {"lead", 1, NewNoteAction::off, 128, 128, held(2, 12, 56, 8)}};
+  BandMember member{
+      "lead", looped("lead", s, 440), {"lead", 1, NewNoteAction::off, 128, 128, held(2, 12, 56, 8)}};
   member.sample.vibrato_speed = 10;
   member.sample.vibrato_depth = 4;
   member.sample.vibrato_rate = 40;
@@ -201,7 +207,9 @@ BandMember pluck() {
   Signal s = karplus_strong(kDelay, 1.6, 0.996, 71);
   for (double& v : s) v = std::tanh(2.5 * v);  // rounds off the strike, which would eat the mix's headroom
   fade_tail(s, 0.2);
-  return {"pluck", one_shot("pluck", s, kSampleRate / (kDelay + 0.5)), {"pluck", 1, NewNoteAction::fade, 24, 128, {}}};
+  return {"pluck",
+          one_shot("pluck", s, kSampleRate / (kDelay + 0.5)),
+          {"pluck", 1, NewNoteAction::fade, 24, 128, {}}};
 }
 
 // Two-operator FM at 1:1 with a falling index: bright at the strike, round as it rings.
@@ -231,8 +239,20 @@ BandMember drop() {
 }  // namespace
 
 std::vector<BandMember> make_band() {
-  std::vector<BandMember> band = {kick(),   snare(), hat("hat_closed", 0.12, 0.03, 31), hat("hat_open", 0.5, 0.22, 33),
-                                  crash(),  riser(), tom(),  bass(), pad(), lead(), stab(), pluck(), epiano(), drop(),
+  std::vector<BandMember> band = {kick(),
+                                  snare(),
+                                  hat("hat_closed", 0.12, 0.03, 31),
+                                  hat("hat_open", 0.5, 0.22, 33),
+                                  crash(),
+                                  riser(),
+                                  tom(),
+                                  bass(),
+                                  pad(),
+                                  lead(),
+                                  stab(),
+                                  pluck(),
+                                  epiano(),
+                                  drop(),
                                   impact()};
   for (BandMember& member : band)
     if (member.instrument.name.empty()) member.instrument.name = member.name;

@@ -38,7 +38,8 @@ constexpr std::array<std::pair<std::string_view, std::array<int, 4>>, 11> kQuali
 }};
 
 bool in_chord(const Chord& chord, int note) {
-  return std::find(chord.pitch_classes.begin(), chord.pitch_classes.end(), note % 12) != chord.pitch_classes.end();
+  return std::find(chord.pitch_classes.begin(), chord.pitch_classes.end(), note % 12) !=
+         chord.pitch_classes.end();
 }
 
 }  // namespace

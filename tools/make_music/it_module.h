@@ -23,9 +23,7 @@ struct Cell {
   std::uint8_t command = 0;  // 1 = A, 2 = B, ...; 0 = none
   std::uint8_t parameter = 0;
 
-  bool empty() const {
-    return note == kNoNote && instrument == 0 && volume == kNoVolume && command == 0;
-  }
+  bool empty() const { return note == kNoNote && instrument == 0 && volume == kNoVolume && command == 0; }
   bool operator==(const Cell&) const = default;
 };
 

@@ -31,7 +31,8 @@ class ByteWriter {
   }
   // A zero-terminated text field of exactly `width` bytes.
   void text(const std::string& s, std::size_t width) {
-    for (std::size_t i = 0; i < width; ++i) u8(i + 1 < width && i < s.size() ? static_cast<std::uint8_t>(s[i]) : 0);
+    for (std::size_t i = 0; i < width; ++i)
+      u8(i + 1 < width && i < s.size() ? static_cast<std::uint8_t>(s[i]) : 0);
   }
   void zeros(std::size_t n) { bytes_.insert(bytes_.end(), n, 0); }
   void pad_to(std::size_t start, std::size_t length) { zeros(length - (size() - start)); }
@@ -197,7 +198,8 @@ void check_module(const Module& module) {
   require(!module.channel_pan.empty() && module.channel_pan.size() <= kMaxChannels, "1 to 64 channels");
   require(module.global_volume <= 128 && module.mix_volume <= 128, "volumes above 128");
   require(!module.orders.empty() && module.orders.size() <= 256, "1 to 256 orders");
-  require(module.instruments.size() < 100 && module.samples.size() < 100, "at most 99 instruments and samples");
+  require(module.instruments.size() < 100 && module.samples.size() < 100,
+          "at most 99 instruments and samples");
   require(module.patterns.size() < 200, "at most 199 patterns");
   for (std::uint8_t order : module.orders)
     require(order == kEndOfSong || order < module.patterns.size(), "order names a missing pattern");
@@ -217,7 +219,8 @@ std::vector<std::uint8_t> write_it(const Module& module) {
   for (std::uint8_t order : module.orders) out.u8(order);
 
   const std::size_t tables_at = out.size();
-  const std::size_t table_entries = module.instruments.size() + module.samples.size() + module.patterns.size();
+  const std::size_t table_entries =
+      module.instruments.size() + module.samples.size() + module.patterns.size();
   out.zeros(4 * table_entries);
   std::size_t next_entry = tables_at;
   auto place_here = [&out, &next_entry] {

@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
   std::stringstream text;
   text << in.rdbuf();
   try {
-    const make_music::Module module = make_music::arrange(make_music::parse_score(text.str()), make_music::make_band());
+    const make_music::Module module =
+        make_music::arrange(make_music::parse_score(text.str()), make_music::make_band());
     const std::vector<std::uint8_t> bytes = make_music::write_it(module);
     std::ofstream out(output_path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

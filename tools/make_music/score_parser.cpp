@@ -85,7 +85,7 @@ std::pair<Step, int> parse_step(const Token& token) {
 
   using Kind = Step::Kind;
   static const std::map<std::string, Kind> kSymbols = {
-      {".", Kind::rest}, {"=", Kind::off},       {"^", Kind::cut},  {"x", Kind::hit},
+      {".", Kind::rest},  {"=", Kind::off},       {"^", Kind::cut},  {"x", Kind::hit},
       {"o", Kind::ghost}, {"y", Kind::alternate}, {"r", Kind::root}, {"R", Kind::root_up}};
   if (const auto symbol = kSymbols.find(text); symbol != kSymbols.end()) {
     step.kind = symbol->second;
@@ -140,8 +140,10 @@ class Parser {
       if (lines_.count(s[1].text)) throw ScoreError(s[1].line, "line '" + s[1].text + "' is defined twice");
       lines_[s[1].text] = expand(s, 2);
     } else if (keyword == "mix") {
-      if (s.size() < 3 || s.size() % 2 == 0) throw ScoreError(s[0].line, "'mix' takes pairs of instrument and level");
-      for (std::size_t i = 1; i + 1 < s.size(); i += 2) score_.mix[s[i].text] = {parse_int(s[i + 1], 0, 64), s[i].line};
+      if (s.size() < 3 || s.size() % 2 == 0)
+        throw ScoreError(s[0].line, "'mix' takes pairs of instrument and level");
+      for (std::size_t i = 1; i + 1 < s.size(); i += 2)
+        score_.mix[s[i].text] = {parse_int(s[i + 1], 0, 64), s[i].line};
     } else if (keyword == "order") {
       for (std::size_t i = 1; i < s.size(); ++i) order_tokens_.push_back(s[i]);
     } else {
@@ -172,7 +174,8 @@ class Parser {
         const auto dash = value.text.find('-');
         if (dash == std::string::npos) throw ScoreError(value.line, "channels are written like 6-8");
         track.first_channel = parse_int({value.text.substr(0, dash), value.line}, 1, kMaxTrackChannel) - 1;
-        const int last = parse_int({value.text.substr(dash + 1), value.line}, track.first_channel + 1, kMaxTrackChannel);
+        const int last =
+            parse_int({value.text.substr(dash + 1), value.line}, track.first_channel + 1, kMaxTrackChannel);
         track.channel_count = last - track.first_channel;
         has_channel = true;
       } else if (key == "instrument") {
@@ -205,7 +208,8 @@ class Parser {
       }
     }
     if (!has_channel) throw ScoreError(s[0].line, "track '" + track.name + "' needs a channel");
-    if (track.instrument.empty()) throw ScoreError(s[0].line, "track '" + track.name + "' needs an instrument");
+    if (track.instrument.empty())
+      throw ScoreError(s[0].line, "track '" + track.name + "' needs an instrument");
     for (const Track& other : score_.tracks)
       if (track.first_channel < other.first_channel + other.channel_count &&
           other.first_channel < track.first_channel + track.channel_count)
@@ -217,7 +221,8 @@ class Parser {
   static std::vector<int> parse_accents(const Token& value) {
     std::vector<int> accents;
     std::istringstream in(value.text);
-    for (std::string level; std::getline(in, level, ',');) accents.push_back(parse_int({level, value.line}, 0, 64));
+    for (std::string level; std::getline(in, level, ',');)
+      accents.push_back(parse_int({level, value.line}, 0, 64));
     if (accents.empty() || kRowsPerBar % accents.size() != 0)
       throw ScoreError(value.line, "accents need 1, 2, 4, 8 or 16 levels, like 64,40,52,40");
     return accents;
@@ -287,11 +292,14 @@ class Parser {
         continue;
       }
       const Track* track = find_track(s[0].text);
-      if (!track) throw ScoreError(s[0].line, "'" + s[0].text + "' is no track (or a pattern lacks its 'end')");
+      if (!track)
+        throw ScoreError(s[0].line, "'" + s[0].text + "' is no track (or a pattern lacks its 'end')");
       if (!track->echo_of.empty())
-        throw ScoreError(s[0].line, "'" + track->name + "' echoes '" + track->echo_of + "' and has no steps of its own");
+        throw ScoreError(s[0].line,
+                         "'" + track->name + "' echoes '" + track->echo_of + "' and has no steps of its own");
       if (pattern.tracks.count(track->name))
-        throw ScoreError(s[0].line, "track '" + track->name + "' appears twice in pattern '" + pattern.name + "'");
+        throw ScoreError(s[0].line,
+                         "track '" + track->name + "' appears twice in pattern '" + pattern.name + "'");
       const std::vector<Step> steps = expand(s, 1);
       if (steps.empty() || kRows % steps.size() != 0)
         throw ScoreError(s[0].line, "track '" + track->name + "' has " + std::to_string(steps.size()) +
@@ -305,8 +313,7 @@ class Parser {
 
   static void read_chords(const Statement& s, ScorePattern& pattern) {
     const std::size_t count = s.size() - 1;
-    if (count == 0 || kRows % count != 0)
-      throw ScoreError(s[0].line, "the number of chords must divide 64");
+    if (count == 0 || kRows % count != 0) throw ScoreError(s[0].line, "the number of chords must divide 64");
     std::optional<Chord> current;
     for (std::size_t i = 0; i < count; ++i) {
       const Token& token = s[i + 1];

@@ -59,13 +59,14 @@ Signal additive(const std::vector<Partial>& partials, std::size_t length) {
   Signal out(length, 0.0);
   for (const Partial& p : partials) {
     const double step = kTwoPi * p.cycles_per_loop / static_cast<double>(length);
-    for (std::size_t n = 0; n < length; ++n) out[n] += p.amplitude * std::sin(step * static_cast<double>(n) + p.phase);
+    for (std::size_t n = 0; n < length; ++n)
+      out[n] += p.amplitude * std::sin(step * static_cast<double>(n) + p.phase);
   }
   return out;
 }
 
-std::vector<Partial> harmonics(Wave wave, int cycles, std::size_t loop_length, double corner_hz, double limit_hz,
-                               double amplitude, double phase_seed) {
+std::vector<Partial> harmonics(Wave wave, int cycles, std::size_t loop_length, double corner_hz,
+                               double limit_hz, double amplitude, double phase_seed) {
   const double fundamental_hz = cycles * kSampleRate / static_cast<double>(loop_length);
   const int count = static_cast<int>(std::ceil(limit_hz / fundamental_hz)) - 1;
   std::vector<Partial> out;

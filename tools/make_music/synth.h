@@ -50,8 +50,8 @@ Signal additive(const std::vector<Partial>& partials, std::size_t length);
 // loop, softened above `corner_hz` and cut before `limit_hz` so that playing the sample higher
 // does not alias.
 enum class Wave { saw, square };
-std::vector<Partial> harmonics(Wave wave, int cycles, std::size_t loop_length, double corner_hz, double limit_hz,
-                               double amplitude, double phase_seed);
+std::vector<Partial> harmonics(Wave wave, int cycles, std::size_t loop_length, double corner_hz,
+                               double limit_hz, double amplitude, double phase_seed);
 
 // A sine whose pitch glides as `hz(t)` gives, t in seconds.
 Signal swept_sine(double seconds, const std::function<double(double)>& hz, double rate = kSampleRate);

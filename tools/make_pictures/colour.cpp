@@ -24,16 +24,20 @@ double gamma_encode(double linear) {
 }
 
 Colour from_lab(Lab c) {
-  const auto inverse_f = [](double t) { return t > 6.0 / 29 ? t * t * t : 3 * (6.0 / 29) * (6.0 / 29) * (t - 4.0 / 29); };
+  const auto inverse_f = [](double t) {
+    return t > 6.0 / 29 ? t * t * t : 3 * (6.0 / 29) * (6.0 / 29) * (t - 4.0 / 29);
+  };
   const double fy = (c.l + 16) / 116;
-  const double x = 0.95047 * inverse_f(fy + c.a / 500), y = inverse_f(fy), z = 1.08883 * inverse_f(fy - c.b / 200);
+  const double x = 0.95047 * inverse_f(fy + c.a / 500), y = inverse_f(fy),
+               z = 1.08883 * inverse_f(fy - c.b / 200);
   const auto channel = [](double v) { return std::clamp(gamma_encode(v), 0.0, 1.0); };
   return {channel(3.2406 * x - 1.5372 * y - 0.4986 * z), channel(-0.9689 * x + 1.8758 * y + 0.0415 * z),
           channel(0.0557 * x - 0.2040 * y + 1.0570 * z)};
 }
 
 // Calls blend(entry, stop, t) for each entry of the ramp: it lies t of the way from that stop to the next.
-void for_each_blend(const Ramp& ramp, std::size_t stops, const std::function<void(int, std::size_t, double)>& blend) {
+void for_each_blend(const Ramp& ramp, std::size_t stops,
+                    const std::function<void(int, std::size_t, double)>& blend) {
   const int n = ramp.size();
   for (int i = 0; i < n; ++i) {
     const double pos = n == 1 ? 0.0 : static_cast<double>(i) * static_cast<double>(stops - 1) / (n - 1);
@@ -65,9 +69,7 @@ int Ramp::index(double t) const {
   return entries[static_cast<std::size_t>(i)];
 }
 
-int Ramp::dithered(double t, int x, int y) const {
-  return index(t + bayer(x, y) / (size() - 1));
-}
+int Ramp::dithered(double t, int x, int y) const { return index(t + bayer(x, y) / (size() - 1)); }
 
 Ramp contiguous(int first, int count) {
   Ramp ramp;

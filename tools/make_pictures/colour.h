@@ -1,4 +1,5 @@
-// Colours in 0..1 and the palette ramps built from them: runs of entries that blend smoothly from shade to shade.
+// Colours in 0..1 and the palette ramps built from them: runs of entries that blend smoothly from shade to
+// shade.
 #pragma once
 
 #include <initializer_list>

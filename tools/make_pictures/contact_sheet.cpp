@@ -27,7 +27,6 @@ void put(RgbImage& image, int x, int y, std::uint8_t r, std::uint8_t g, std::uin
   p[2] = b;
 }
 
-
 void draw_picture(RgbImage& image, Cell cell, const Picture& picture) {
   for (int y = 0; y < picture.height; ++y) {
     for (int x = 0; x < kWidth; ++x) {
@@ -39,7 +38,8 @@ void draw_picture(RgbImage& image, Cell cell, const Picture& picture) {
 
 void draw_label(RgbImage& image, Cell cell, std::string_view text) {
   const Mask mask = text_mask(text);
-  const int left = cell.left + (kWidth - mask.width) / 2, top = cell.top + kHeight + (kLabelHeight - mask.height) / 2;
+  const int left = cell.left + (kWidth - mask.width) / 2,
+            top = cell.top + kHeight + (kLabelHeight - mask.height) / 2;
   for (int y = 0; y < mask.height; ++y) {
     for (int x = 0; x < mask.width; ++x) {
       if (mask.get(x, y)) put(image, left + x, top + y, kLabelInk, kLabelInk, kLabelInk);
@@ -53,7 +53,9 @@ RgbImage contact_sheet(const std::vector<NamedPicture>& all) {
   std::vector<std::pair<std::string, const Picture*>> shown;
   for (const NamedPicture& p : all) shown.emplace_back(p.file_name, &p.picture);
   const auto find = [&](std::string_view name) {
-    return &std::find_if(all.begin(), all.end(), [&](const NamedPicture& p) { return p.file_name == name; })->picture;
+    return &std::find_if(all.begin(), all.end(), [&](const NamedPicture& p) {
+              return p.file_name == name;
+            })->picture;
   };
   const Picture overlaid = third_picture_with_logos(*find("TEDDY3.PCX"), *find("KIVI.PCX"));
   shown.emplace_back("TEDDY3.PCX + LOGOS", &overlaid);

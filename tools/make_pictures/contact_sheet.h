@@ -8,7 +8,8 @@
 
 namespace pictures {
 
-// A grid of four columns: the seven pictures, then the third teddy picture with its logos, each with its name below.
+// A grid of four columns: the seven pictures, then the third teddy picture with its logos, each with its name
+// below.
 RgbImage contact_sheet(const std::vector<NamedPicture>& all);
 
 }  // namespace pictures

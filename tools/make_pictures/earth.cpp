@@ -1,4 +1,5 @@
-// The planet: a lit sphere with noise continents, clouds, city lights and air; a cratered moon; faint fixed stars.
+// The planet: a lit sphere with noise continents, clouds, city lights and air; a cratered moon; faint fixed
+// stars.
 #include "earth.h"
 
 #include "colour.h"
@@ -41,7 +42,8 @@ int planet_pixel(int x, int y, double nx, double ny, double nz) {
   const double day = std::clamp(light * 1.4 + 0.04, 0.0, 1.0);
   const double dither = bayer(x, y) * 0.06;
   const bool land = height > 0.53;
-  if (clouds + dither > 0.6 || std::abs(gy) + height * 0.15 > 0.92) return kCloud.dithered(0.06 + 0.94 * day, x, y);
+  if (clouds + dither > 0.6 || std::abs(gy) + height * 0.15 > 0.92)
+    return kCloud.dithered(0.06 + 0.94 * day, x, y);
   if (!land) {
     // The sun's glint on the sea: light reflected straight back to us.
     const double glint = std::pow(std::max(0.0, 2 * light * nz - kSunZ), 24);
@@ -86,7 +88,8 @@ void draw_moon(Picture& p) {
 void draw_fixed_stars(Picture& p) {
   constexpr int kStars = 110;
   for (int i = 0; i < kStars; ++i) {
-    const int x = static_cast<int>(hash(i, 0, 0, kSeed) % kWidth), y = static_cast<int>(hash(i, 1, 0, kSeed) % kHeight);
+    const int x = static_cast<int>(hash(i, 0, 0, kSeed) % kWidth),
+              y = static_cast<int>(hash(i, 1, 0, kSeed) % kHeight);
     if (p.at(x, y) == kSpace) p.at(x, y) = static_cast<std::uint8_t>(kDimStars.index(hash01(i, 2, 0, kSeed)));
   }
 }
@@ -100,7 +103,8 @@ Picture make_earth() {
   draw_fixed_stars(p);
   p.palette[kStarWhite] = {63, 63, 63};
   paint(p.palette, kDimStars, {hex(0x181820), hex(0x50506A), hex(0x9C9CB4)});
-  paint(p.palette, kOcean, {hex(0x020616), hex(0x061C46), hex(0x0C4486), hex(0x287CBE), hex(0x78BCE6), hex(0xE8FAFF)});
+  paint(p.palette, kOcean,
+        {hex(0x020616), hex(0x061C46), hex(0x0C4486), hex(0x287CBE), hex(0x78BCE6), hex(0xE8FAFF)});
   paint(p.palette, kGrass, {hex(0x040A04), hex(0x183410), hex(0x3A6A22), hex(0x7EA246), hex(0xD4DE9C)});
   paint(p.palette, kDesert, {hex(0x120A04), hex(0x462C12), hex(0x966632), hex(0xCEA466), hex(0xF8E6BE)});
   paint(p.palette, kCloud, {hex(0x080C16), hex(0x364254), hex(0x8090A6), hex(0xCCD8E6), hex(0xFFFFFF)});
@@ -114,7 +118,8 @@ Picture make_earth() {
   const int outline_step = kCyclingTones.outline / kLogoCycleStep;
   for (int j = 1; j < 256 / kLogoCycleStep; ++j) {
     const double turn = static_cast<double>(outline_step * j % 16) / 16;
-    p.palette[static_cast<std::size_t>(j * kLogoCycleStep)] = to_rgb6(from_lch({kLogoLightness, kLogoChroma, 360 * turn}));
+    p.palette[static_cast<std::size_t>(j * kLogoCycleStep)] =
+        to_rgb6(from_lch({kLogoLightness, kLogoChroma, 360 * turn}));
   }
   return p;
 }

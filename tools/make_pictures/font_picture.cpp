@@ -1,4 +1,5 @@
-// The font picture: each glyph row has its own entry, so the palette gives the letters a warm sunset gradient.
+// The font picture: each glyph row has its own entry, so the palette gives the letters a warm sunset
+// gradient.
 #include "font_picture.h"
 
 #include "colour.h"
@@ -15,7 +16,9 @@ Picture make_font_picture() {
     const CellPlace cell = cell_place(code);
     for (int y = 0; y < kGlyphHeight; ++y) {
       for (int x = 0; x < kGlyphWidth; ++x) {
-        if (glyph_pixel(c, x, y)) picture.at(cell.x + x, cell.y + y) = static_cast<std::uint8_t>(rows.entries[static_cast<std::size_t>(y)]);
+        if (glyph_pixel(c, x, y))
+          picture.at(cell.x + x, cell.y + y) =
+              static_cast<std::uint8_t>(rows.entries[static_cast<std::size_t>(y)]);
       }
     }
   }

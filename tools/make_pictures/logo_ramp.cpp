@@ -5,7 +5,8 @@ namespace pictures {
 
 void paint_logo_ramp(Palette& palette) {
   paint(palette, contiguous(kLogoRampFirst, kLogoRampLast - kLogoRampFirst + 1),
-        {hex(0x1A0830), hex(0x3A0F52), hex(0xA02848), hex(0xF07830), hex(0xFFC840), hex(0xFFF0A0), hex(0xFFFFFF)});
+        {hex(0x1A0830), hex(0x3A0F52), hex(0xA02848), hex(0xF07830), hex(0xFFC840), hex(0xFFF0A0),
+         hex(0xFFFFFF)});
 }
 
 int halved(int value) { return static_cast<std::uint8_t>(static_cast<std::int8_t>(value) / 2); }

@@ -26,13 +26,15 @@ int main(int argc, char** argv) {
   std::string out_dir = ".";
   std::string sheet_path;
   app.add_option("-o,--out-dir", out_dir, "Directory for the seven PCX files")->capture_default_str();
-  app.add_option("--contact-sheet", sheet_path, "Also write a PNG contact sheet of the pictures to this file");
+  app.add_option("--contact-sheet", sheet_path,
+                 "Also write a PNG contact sheet of the pictures to this file");
   CLI11_PARSE(app, argc, argv);
 
   try {
     const auto all = pictures::make_all_pictures();
     std::filesystem::create_directories(out_dir);
-    for (const auto& p : all) write_file(std::filesystem::path(out_dir) / p.file_name, pictures::encode_pcx(p.picture));
+    for (const auto& p : all)
+      write_file(std::filesystem::path(out_dir) / p.file_name, pictures::encode_pcx(p.picture));
     if (!sheet_path.empty()) pictures::write_png(sheet_path, pictures::contact_sheet(all));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make_pictures: %s\n", e.what());

@@ -34,7 +34,8 @@ double value_noise(double x, double y, double z, std::uint32_t seed) {
   const double tx = smooth(x - fx), ty = smooth(y - fy), tz = smooth(z - fz);
   auto corner = [&](int dx, int dy, int dz) { return hash01(ix + dx, iy + dy, iz + dz, seed); };
   auto plane = [&](int dz) {
-    return lerp(lerp(corner(0, 0, dz), corner(1, 0, dz), tx), lerp(corner(0, 1, dz), corner(1, 1, dz), tx), ty);
+    return lerp(lerp(corner(0, 0, dz), corner(1, 0, dz), tx), lerp(corner(0, 1, dz), corner(1, 1, dz), tx),
+                ty);
   };
   return lerp(plane(0), plane(1), tz);
 }

@@ -18,16 +18,16 @@ void put16(std::vector<std::uint8_t>& out, std::size_t offset, int value) {
 std::vector<std::uint8_t> header(const Picture& picture) {
   std::vector<std::uint8_t> out(kHeaderSize, 0);
   out[0] = 10;  // manufacturer
-  out[1] = 5;   // version: 256-colour palette at the end
-  out[2] = 1;   // run-length coding
-  out[3] = 8;   // bits per pixel
+  out[1] = 5;  // version: 256-colour palette at the end
+  out[2] = 1;  // run-length coding
+  out[3] = 8;  // bits per pixel
   put16(out, 8, kWidth - 1);
   put16(out, 10, picture.height - 1);
   put16(out, 12, kWidth);  // horizontal dots per inch, as paint programs of the time wrote
   put16(out, 14, kHeight);
   out[65] = 1;  // planes
   put16(out, 66, kWidth);  // bytes per line
-  put16(out, 68, 1);       // colour palette
+  put16(out, 68, 1);  // colour palette
   return out;
 }
 
@@ -43,12 +43,12 @@ void encode_row(const std::uint8_t* row, std::vector<std::uint8_t>& out) {
   }
 }
 
-
 }  // namespace
 
 std::vector<std::uint8_t> encode_pcx(const Picture& picture) {
   std::vector<std::uint8_t> out = header(picture);
-  for (int y = 0; y < picture.height; ++y) encode_row(&picture.pixels[static_cast<std::size_t>(y * kWidth)], out);
+  for (int y = 0; y < picture.height; ++y)
+    encode_row(&picture.pixels[static_cast<std::size_t>(y * kWidth)], out);
   out.push_back(kPaletteMarker);
   for (const Rgb& c : picture.palette) {
     out.push_back(widen(c.r));

@@ -13,7 +13,8 @@ struct Box {
 
 Box clipped(const Picture& p, double x0, double y0, double x1, double y1) {
   return {std::max(0, static_cast<int>(std::floor(x0))), std::max(0, static_cast<int>(std::floor(y0))),
-          std::min(kWidth - 1, static_cast<int>(std::ceil(x1))), std::min(p.height - 1, static_cast<int>(std::ceil(y1)))};
+          std::min(kWidth - 1, static_cast<int>(std::ceil(x1))),
+          std::min(p.height - 1, static_cast<int>(std::ceil(y1)))};
 }
 
 void shade_pixel(Picture& picture, const ShapePoint& point, const Shader& shader) {
@@ -53,8 +54,10 @@ void fill_tube(Picture& picture, const Curve& c, const std::function<double(doub
   for (int i = 0; i <= last; ++i) {
     const double t = static_cast<double>(i) / kSteps, tc = std::min(t, 1.0);
     const double s = 1 - tc;
-    double x = s * s * c.x0 + 2 * s * tc * c.x1 + tc * tc * c.x2, y = s * s * c.y0 + 2 * s * tc * c.y1 + tc * tc * c.y2;
-    double tx = 2 * s * (c.x1 - c.x0) + 2 * tc * (c.x2 - c.x1), ty = 2 * s * (c.y1 - c.y0) + 2 * tc * (c.y2 - c.y1);
+    double x = s * s * c.x0 + 2 * s * tc * c.x1 + tc * tc * c.x2,
+           y = s * s * c.y0 + 2 * s * tc * c.y1 + tc * tc * c.y2;
+    double tx = 2 * s * (c.x1 - c.x0) + 2 * tc * (c.x2 - c.x1),
+           ty = 2 * s * (c.y1 - c.y0) + 2 * tc * (c.y2 - c.y1);
     const double len = std::sqrt(tx * tx + ty * ty);
     tx /= len;
     ty /= len;
@@ -101,7 +104,8 @@ double dome_light(double u, double v, double ax, double ay) {
   return std::clamp(0.5 + 0.5 * lambert, 0.0, 1.0);
 }
 
-void fill_triangle(Picture& picture, double x0, double y0, double x1, double y1, double x2, double y2, int index) {
+void fill_triangle(Picture& picture, double x0, double y0, double x1, double y1, double x2, double y2,
+                   int index) {
   const Box box = clipped(picture, std::min({x0, x1, x2}), std::min({y0, y1, y2}), std::max({x0, x1, x2}),
                           std::max({y0, y1, y2}));
   const auto edge = [](double ax, double ay, double bx, double by, double px, double py) {
@@ -110,13 +114,16 @@ void fill_triangle(Picture& picture, double x0, double y0, double x1, double y1,
   for (int y = box.y0; y <= box.y1; ++y) {
     for (int x = box.x0; x <= box.x1; ++x) {
       const double px = x + 0.5, py = y + 0.5;
-      const double a = edge(x0, y0, x1, y1, px, py), b = edge(x1, y1, x2, y2, px, py), c = edge(x2, y2, x0, y0, px, py);
-      if ((a >= 0 && b >= 0 && c >= 0) || (a <= 0 && b <= 0 && c <= 0)) picture.at(x, y) = static_cast<std::uint8_t>(index);
+      const double a = edge(x0, y0, x1, y1, px, py), b = edge(x1, y1, x2, y2, px, py),
+                   c = edge(x2, y2, x0, y0, px, py);
+      if ((a >= 0 && b >= 0 && c >= 0) || (a <= 0 && b <= 0 && c <= 0))
+        picture.at(x, y) = static_cast<std::uint8_t>(index);
     }
   }
 }
 
-void fill_parallelogram(Picture& picture, double x, double y, double ax, double ay, double bx, double by, int index) {
+void fill_parallelogram(Picture& picture, double x, double y, double ax, double ay, double bx, double by,
+                        int index) {
   fill_triangle(picture, x, y, x + ax, y + ay, x + ax + bx, y + ay + by, index);
   fill_triangle(picture, x, y, x + bx, y + by, x + ax + bx, y + ay + by, index);
 }
@@ -125,7 +132,8 @@ void draw_line(Picture& picture, double x0, double y0, double x1, double y1, int
   const int steps = static_cast<int>(std::ceil(std::max(std::abs(x1 - x0), std::abs(y1 - y0)))) + 1;
   for (int i = 0; i <= steps; ++i) {
     const double t = static_cast<double>(i) / steps;
-    picture.plot(static_cast<int>(std::floor(x0 + (x1 - x0) * t)), static_cast<int>(std::floor(y0 + (y1 - y0) * t)), index);
+    picture.plot(static_cast<int>(std::floor(x0 + (x1 - x0) * t)),
+                 static_cast<int>(std::floor(y0 + (y1 - y0) * t)), index);
   }
 }
 

@@ -42,9 +42,11 @@ void fill_tube(Picture& picture, const Curve& c, const std::function<double(doub
 double dome_light(double u, double v, double ax = 1, double ay = 0);
 
 // The filled triangle, in one entry.
-void fill_triangle(Picture& picture, double x0, double y0, double x1, double y1, double x2, double y2, int index);
+void fill_triangle(Picture& picture, double x0, double y0, double x1, double y1, double x2, double y2,
+                   int index);
 // The parallelogram with a corner at (x, y) and edges (ax, ay) and (bx, by) from it, in one entry.
-void fill_parallelogram(Picture& picture, double x, double y, double ax, double ay, double bx, double by, int index);
+void fill_parallelogram(Picture& picture, double x, double y, double ax, double ay, double bx, double by,
+                        int index);
 void draw_line(Picture& picture, double x0, double y0, double x1, double y1, int index);
 
 inline double smoothstep(double e0, double e1, double x) {

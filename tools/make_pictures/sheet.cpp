@@ -77,10 +77,12 @@ int tone(const Layout& layout, const LogoTones& tones, int x, int y) {
   return ink.get(x - 2, y - 2) ? tones.outline : 0;  // the drop shadow
 }
 
-void draw_logo(Picture& sheet, SheetRect rect, const LogoTones& tones, std::initializer_list<TextLine> lines) {
+void draw_logo(Picture& sheet, SheetRect rect, const LogoTones& tones,
+               std::initializer_list<TextLine> lines) {
   const Layout layout = lay_out(rect, lines);
   for (int y = 0; y < rect.height; ++y) {
-    for (int x = 0; x < rect.width; ++x) sheet.at(rect.x + x, rect.y + y) = static_cast<std::uint8_t>(tone(layout, tones, x, y));
+    for (int x = 0; x < rect.width; ++x)
+      sheet.at(rect.x + x, rect.y + y) = static_cast<std::uint8_t>(tone(layout, tones, x, y));
   }
 }
 

@@ -47,7 +47,8 @@ void draw_face(Picture& p, const TeddyPose& pose, const TeddyColours& c, const P
   const double u = pose.unit, x = pose.x, y = pose.y;
   paint.pad({x, y - 2.55 * u, 1.05 * u, 0.8 * u});
   const double nose_y = y - 2.9 * u;
-  fill_ellipse(p, {x, nose_y, 0.42 * u, 0.3 * u}, [&c](const ShapePoint& s) { return c.dark.index(0.55 - 0.5 * s.v - 0.2 * s.u); });
+  fill_ellipse(p, {x, nose_y, 0.42 * u, 0.3 * u},
+               [&c](const ShapePoint& s) { return c.dark.index(0.55 - 0.5 * s.v - 0.2 * s.u); });
   p.plot(static_cast<int>(std::floor(x - 0.15 * u)), static_cast<int>(std::floor(nose_y - 0.1 * u)), c.glint);
   // The mouth: down from the nose, then out to both sides.
   const double mouth_y = y - 2.3 * u;
@@ -61,11 +62,14 @@ void draw_bow_tie(Picture& p, const TeddyPose& pose, const TeddyColours& c) {
   const double u = pose.unit, x = pose.x, y = pose.y - 1.25 * u;
   for (const int side : {-1, 1}) {
     fill_triangle(p, x, y, x + side * 1.1 * u, y - 0.65 * u, x + side * 1.1 * u, y + 0.65 * u, c.outline);
-    fill_triangle(p, x, y, x + side * 0.95 * u, y - 0.48 * u, x + side * 0.95 * u, y + 0.48 * u, c.ribbon.index(0.6));
-    fill_triangle(p, x, y, x + side * 0.95 * u, y - 0.48 * u, x + side * 0.5 * u, y - 0.1 * u, c.ribbon.index(0.85));
+    fill_triangle(p, x, y, x + side * 0.95 * u, y - 0.48 * u, x + side * 0.95 * u, y + 0.48 * u,
+                  c.ribbon.index(0.6));
+    fill_triangle(p, x, y, x + side * 0.95 * u, y - 0.48 * u, x + side * 0.5 * u, y - 0.1 * u,
+                  c.ribbon.index(0.85));
   }
   fill_ellipse(p, {x, y, 0.32 * u, 0.32 * u}, c.outline);
-  fill_ellipse(p, {x, y, 0.22 * u, 0.22 * u}, [&c](const ShapePoint& s) { return c.ribbon.index(0.7 - 0.3 * s.v); });
+  fill_ellipse(p, {x, y, 0.22 * u, 0.22 * u},
+               [&c](const ShapePoint& s) { return c.ribbon.index(0.7 - 0.3 * s.v); });
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace pictures {
 struct TeddyColours {
   Ramp fur;
   Ramp muzzle;  // muzzle, belly, paw pads, inner ears
-  Ramp dark;    // eyes and nose
+  Ramp dark;  // eyes and nose
   Ramp ribbon;  // the bow tie, when it wears one
   int outline;
   int glint;  // the white spark in each eye

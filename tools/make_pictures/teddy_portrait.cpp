@@ -20,7 +20,8 @@ void draw_block(Picture& p, int x, int y, int size, char letter, const Ramp& ram
   fill_parallelogram(p, x, y, size, 0, depth, -depth, ramp.index(0.95));
   fill_parallelogram(p, x + size, y + size, 0, -size, depth, -depth, ramp.index(0.3));
   for (int j = 0; j <= size; ++j) {
-    for (int i = -1; i <= size; ++i) p.plot(x + i, y + j, i < 0 || j == size ? kOutline : ramp.dithered(0.7 - 0.2 * j / size, x + i, y + j));
+    for (int i = -1; i <= size; ++i)
+      p.plot(x + i, y + j, i < 0 || j == size ? kOutline : ramp.dithered(0.7 - 0.2 * j / size, x + i, y + j));
   }
   const int scale = size / 9;
   const int left = x + (size - kGlyphWidth * scale) / 2, top = y + (size - kGlyphHeight * scale) / 2;
@@ -35,7 +36,8 @@ void draw_block(Picture& p, int x, int y, int size, char letter, const Ramp& ram
 
 Picture make_teddy_portrait() {
   Picture p;
-  const Ramp ribbon = contiguous(16, 32), white = contiguous(48, 16), floor = contiguous(192, 32), blocks = contiguous(224, 31);
+  const Ramp ribbon = contiguous(16, 32), white = contiguous(48, 16), floor = contiguous(192, 32),
+             blocks = contiguous(224, 31);
   constexpr int kFloorTop = 150;
   constexpr std::uint32_t kSeed = 0x54454431;
   // Striped wallpaper with small dots, darkening towards the corners.
@@ -43,11 +45,14 @@ Picture make_teddy_portrait() {
     const double cx = (x - 160) / 200.0, cy = (y - 90) / 160.0;
     const double vignette = 1 - (cx * cx + cy * cy) * 1.1;
     const bool stripe = (x / 20) % 2 == 0;
-    const bool dot = !stripe && (x % 20 - 10) * (x % 20 - 10) + ((y + (x / 40) * 12) % 24 - 12) * ((y + (x / 40) * 12) % 24 - 12) < 5;
+    const bool dot =
+        !stripe &&
+        (x % 20 - 10) * (x % 20 - 10) + ((y + (x / 40) * 12) % 24 - 12) * ((y + (x / 40) * 12) % 24 - 12) < 5;
     return kBackdrop.dithered((stripe ? 0.72 : 0.6) * vignette + (dot ? 0.2 : 0.0), x, y);
   });
   // Skirting board, then floor boards with grain, their seams offset from row to row.
-  fill_rows(p, kFloorTop - 6, kFloorTop, [&](int, int y) { return floor.index(y == kFloorTop - 6 ? 0.95 : 0.75); });
+  fill_rows(p, kFloorTop - 6, kFloorTop,
+            [&](int, int y) { return floor.index(y == kFloorTop - 6 ? 0.95 : 0.75); });
   fill_rows(p, kFloorTop, kHeight, [&](int x, int y) {
     const int board = (y - kFloorTop) / 10;
     const bool seam = (y - kFloorTop) % 10 == 0 || (x + board * 97) % 130 == 0;

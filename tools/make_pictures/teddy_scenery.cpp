@@ -5,7 +5,9 @@
 
 namespace pictures::scenery {
 
-TeddyColours teddy_colours(const Ramp& ribbon, int glint) { return {kFur, kMuzzle, kDark, ribbon, kOutline, glint}; }
+TeddyColours teddy_colours(const Ramp& ribbon, int glint) {
+  return {kFur, kMuzzle, kDark, ribbon, kOutline, glint};
+}
 
 void fill_rows(Picture& p, int y0, int y1, const std::function<int(int, int)>& pixel) {
   for (int y = std::max(0, y0); y < std::min(p.height, y1); ++y) {

@@ -28,7 +28,8 @@ double sand_brightness(int x, int y) {
 
 void draw_sand(Picture& p) {
   for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) p.at(x, y) = static_cast<std::uint8_t>(shade(sand_brightness(x, y) * 0.75, x, y));
+    for (int x = 0; x < kWidth; ++x)
+      p.at(x, y) = static_cast<std::uint8_t>(shade(sand_brightness(x, y) * 0.75, x, y));
   }
 }
 
@@ -44,7 +45,8 @@ void cast_shadow(Picture& p, const Ellipse& e) {
   fill_ellipse(p, {e.cx + 3, e.cy + 4, e.rx + 1, e.ry + 1, e.ax, e.ay}, shadow_shader(p, 32));
 }
 
-// A pebble's stone, from dark slate to pale quartz: the low end of its brightness and how far its light rises.
+// A pebble's stone, from dark slate to pale quartz: the low end of its brightness and how far its light
+// rises.
 struct Stone {
   double base, range;
 };
@@ -60,20 +62,23 @@ void draw_pebble(Picture& p, const Ellipse& e, Stone stone, std::uint32_t seed) 
 
 void draw_pebbles(Picture& p) {
   constexpr int kPebbles = 70;
-  constexpr Stone kStones[] = {{0.0, 0.7}, {0.0, 0.7}, {0.05, 0.8}, {0.15, 0.85}, {0.0, 0.55}, {0.1, 0.9}, {0.2, 0.8}};
+  constexpr Stone kStones[] = {{0.0, 0.7},  {0.0, 0.7}, {0.05, 0.8}, {0.15, 0.85},
+                               {0.0, 0.55}, {0.1, 0.9}, {0.2, 0.8}};
   std::vector<std::pair<Ellipse, Stone>> pebbles;
   for (int i = 0; i < kPebbles; ++i) {
     // Mostly along the banks at the top and bottom, a few scattered in the middle.
     const double band = hash01(i, 1, 0, kSeed);
-    const double y = band < 0.4 ? hash01(i, 2, 0, kSeed) * 45 : band < 0.8 ? 200 - hash01(i, 2, 0, kSeed) * 50
-                                                                            : 60 + hash01(i, 2, 0, kSeed) * 80;
+    const double y = band < 0.4   ? hash01(i, 2, 0, kSeed) * 45
+                     : band < 0.8 ? 200 - hash01(i, 2, 0, kSeed) * 50
+                                  : 60 + hash01(i, 2, 0, kSeed) * 80;
     const double x = hash01(i, 3, 0, kSeed) * 340 - 10;
     const double r = (band < 0.8 ? 9 : 5) + hash01(i, 4, 0, kSeed) * (band < 0.8 ? 14 : 6);
     const double flat = 0.6 + 0.35 * hash01(i, 5, 0, kSeed);
     const Ellipse e{x, y, r, r * flat, hash01(i, 6, 0, kSeed) - 0.5, hash01(i, 7, 0, kSeed) - 0.5};
     pebbles.emplace_back(e, kStones[hash(i, 8, 0, kSeed) % std::size(kStones)]);
   }
-  std::sort(pebbles.begin(), pebbles.end(), [](const auto& a, const auto& b) { return a.first.cy < b.first.cy; });
+  std::sort(pebbles.begin(), pebbles.end(),
+            [](const auto& a, const auto& b) { return a.first.cy < b.first.cy; });
   std::uint32_t seed = kSeed;
   for (const auto& [e, stone] : pebbles) draw_pebble(p, e, stone, ++seed);
 }
@@ -86,18 +91,21 @@ void draw_koi(Picture& p, const Curve& spine, double girth, std::uint32_t seed) 
     const double head = t < 0.2 ? std::sqrt(1 - (0.2 - t) * (0.2 - t) / 0.045) : 1.0;
     return girth * head * (1 - 0.62 * t * t);
   };
-  const auto tail = [girth](double t) { return t < 0.92 ? 0.0 : girth * 1.25 * std::min(1.0, (t - 0.92) / 0.3); };
+  const auto tail = [girth](double t) {
+    return t < 0.92 ? 0.0 : girth * 1.25 * std::min(1.0, (t - 0.92) / 0.3);
+  };
   const double dx = spine.x1 - spine.x0, dy = spine.y1 - spine.y0, len = std::sqrt(dx * dx + dy * dy);
   const double sx = -dy / len, sy = dx / len;  // one side of the head
 
   const Curve shadow{spine.x0 + 6, spine.y0 + 8, spine.x1 + 6, spine.y1 + 8, spine.x2 + 6, spine.y2 + 8};
-  fill_tube(p, shadow, [&](double t) { return body(t) + tail(t) * 0.8; }, 0.35, shadow_shader(p, 27));
+  fill_tube(
+      p, shadow, [&](double t) { return body(t) + tail(t) * 0.8; }, 0.35, shadow_shader(p, 27));
 
   // Pectoral fins under the body, behind the head, swept back and out.
   const double fx = spine.x0 + dx / len * girth * 1.4, fy = spine.y0 + dy / len * girth * 1.4;
   for (const int side : {-1, 1}) {
     const Ellipse fin{fx + sx * side * girth * 1.15, fy + sy * side * girth * 1.15, girth * 0.8, girth * 0.45,
-                      sx * side - dx / len * 0.7, sy * side - dy / len * 0.7};
+                      sx * side - dx / len * 0.7,    sy * side - dy / len * 0.7};
     fill_ellipse(p, fin, [&](const ShapePoint& s) { return shade(0.6 + 0.25 * s.u, s.x, s.y); });
   }
   fill_tube(p, spine, tail, 0.35, [&](const ShapePoint& s) {

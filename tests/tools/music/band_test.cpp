@@ -23,10 +23,11 @@ const BandMember& member(const std::string& name) {
 }
 
 TEST(Band, HasEveryInstrumentTheScoreNames) {
-  for (const char* name : {"kick", "snare", "hat_closed", "hat_open", "crash", "riser", "tom", "bass", "pad", "lead",
-                           "stab", "pluck", "epiano", "drop", "impact"})
-    EXPECT_NE(std::find_if(band().begin(), band().end(), [name](const BandMember& m) { return m.name == name; }),
-              band().end())
+  for (const char* name : {"kick", "snare", "hat_closed", "hat_open", "crash", "riser", "tom", "bass", "pad",
+                           "lead", "stab", "pluck", "epiano", "drop", "impact"})
+    EXPECT_NE(
+        std::find_if(band().begin(), band().end(), [name](const BandMember& m) { return m.name == name; }),
+        band().end())
         << name;
 }
 

@@ -27,7 +27,8 @@ const std::vector<float>& rendered_song() {
     openmpt::module module(module_bytes(), log);
     std::vector<float> out;
     std::vector<float> block(2 * 4096);
-    while (const std::size_t frames = module.read_interleaved_stereo(kRenderRate, block.size() / 2, block.data()))
+    while (const std::size_t frames =
+               module.read_interleaved_stereo(kRenderRate, block.size() / 2, block.data()))
       out.insert(out.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(2 * frames));
     return out;
   }();

@@ -1,8 +1,8 @@
 // A small hand-made module written out and read back by both players: header values, orders,
 // pattern cells, sample data and loops, and the instrument's envelope land where they belong.
 #include <gtest/gtest.h>
-#include <libopenmpt/libopenmpt.hpp>
 #include <xmp.h>
+#include <libopenmpt/libopenmpt.hpp>
 
 #include <functional>
 #include <sstream>
@@ -81,7 +81,8 @@ TEST(ItWriter, LibopenmptReadsBackHeaderOrdersAndCells) {
   EXPECT_EQ(module.get_current_tempo(), 140);
   EXPECT_EQ(module.get_instrument_names(), (std::vector<std::string>{"lead", "click"}));
   EXPECT_EQ(module.get_sample_names(), (std::vector<std::string>{"ramp", "click"}));
-  EXPECT_EQ(module.format_pattern_row_channel(0, 0, 0, 0, false), "C-5 01v28 Q03");  // libopenmpt shows volumes in hex
+  EXPECT_EQ(module.format_pattern_row_channel(0, 0, 0, 0, false),
+            "C-5 01v28 Q03");  // libopenmpt shows volumes in hex
   EXPECT_EQ(module.format_pattern_row_channel(0, 5, 2, 0, false), "=== .. .. ...");
   EXPECT_EQ(module.format_pattern_row_channel(0, 63, 1, 0, false), "C-6 02v40 ...");
   EXPECT_EQ(module.format_pattern_row_channel(1, 1, 1, 0, false), "^^^ .. .. ...");
@@ -142,7 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Breakage{"InstrumentOfAMissingSample", [](Module& m) { m.instruments[1].sample = 3; }},
                       Breakage{"FadeoutAbove128", [](Module& m) { m.instruments[0].fadeout = 129; }},
                       Breakage{"TwentySixEnvelopeNodes",
-                               [](Module& m) { m.instruments[0].volume.nodes.resize(26, {0, 0}); }},
+                               [](Module& m) {
+                                 m.instruments[0].volume.nodes.resize(26, {0, 0});
+                               }},
                       Breakage{"RowOfTheWrongWidth", [](Module& m) { m.patterns[1].rows[4].pop_back(); }},
                       Breakage{"SixtyFiveChannels", [](Module& m) { m.channel_pan.resize(65, 32); }},
                       Breakage{"NoOrders", [](Module& m) { m.orders.clear(); }}),

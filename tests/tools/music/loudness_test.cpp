@@ -53,8 +53,8 @@ TEST(Loudness, IntegratedLoudnessIsBetweenMinusSixteenAndMinusTwelveLufsWithTrue
 TEST(Loudness, NoSampleOfTheRenderReachesFullScale) {
   const std::vector<float>& song = rendered_song();
   ASSERT_FALSE(song.empty());
-  const float loudest = std::abs(*std::max_element(song.begin(), song.end(),
-                                                   [](float a, float b) { return std::abs(a) < std::abs(b); }));
+  const float loudest = std::abs(*std::max_element(
+      song.begin(), song.end(), [](float a, float b) { return std::abs(a) < std::abs(b); }));
   EXPECT_LT(loudest, 32767.0f / 32768.0f);
 }
 

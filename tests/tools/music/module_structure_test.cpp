@@ -22,8 +22,8 @@ TEST(ModuleStructure, LibopenmptLoadsItWithoutAnyLogMessage) {
   ASSERT_FALSE(bytes.empty()) << "missing " << MAKE_MUSIC_MODULE;
   std::vector<std::string> messages;
   int error = 0;
-  openmpt_module* module = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), collect_log, &messages,
-                                                              nullptr, nullptr, &error, nullptr, nullptr);
+  openmpt_module* module = openmpt_module_create_from_memory2(
+      bytes.data(), bytes.size(), collect_log, &messages, nullptr, nullptr, &error, nullptr, nullptr);
   ASSERT_NE(module, nullptr) << "error " << error;
   const char* type = openmpt_module_get_metadata(module, "type");  // the caller frees it
   EXPECT_STREQ(type, "it");

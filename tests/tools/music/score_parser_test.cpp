@@ -104,26 +104,23 @@ TEST_P(ScoreFaultTest, IsReportedOnItsLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, ScoreFaultTest,
-    ::testing::Values(Fault{"tempo 125\nbogus 3\n", 4, "unknown statement"},
-                      Fault{"tempo 12\n", 3, "from 32 to 255"},
-                      Fault{"line l x . .\n   | x\n", 4, "bar mark after 3 steps"},
-                      Fault{"pattern a\n k x . .\nend\n", 4, "must divide 64"},
-                      Fault{"line l x foo\n", 3, "'foo' is neither a step"},
-                      Fault{"line l x:65\n", 3, "from 0 to 64"},
-                      Fault{"line l x!Q3\n", 3, "not an effect"},
-                      Fault{"pattern a\n chords Am H\nend\n", 4, "'H' is not a chord"},
-                      Fault{"pattern a\n chords . Am\nend\n", 4, "none came before"},
-                      Fault{"pattern a\n k x\n", 3, "has no 'end'"},
-                      Fault{"pattern a\n q x\nend\n", 4, "'q' is no track"},
-                      Fault{"pattern a\n k x\n k x\nend\n", 5, "appears twice"},
-                      Fault{"\norder a\n", 4, "no pattern"},
-                      Fault{"track d channel 3 instrument drop\n", 3, "shares a channel with 'p'"},
-                      Fault{"track d channel 9\n", 3, "needs an instrument"},
-                      Fault{"track d channel 9 instrument kick accents 64,40,52\n", 3, "accents need"},
-                      Fault{"track d channel 9 instrument kick accents 64,,40\n", 3, "from 0 to 64"},
-                      Fault{"track e channel 9 echo nobody 3\n", 3, "an echo needs a track"},
-                      Fault{"track e channel 9 echo k 3\npattern a\n e x\nend\n", 5, "has no steps of its own"},
-                      Fault{"end\n", 3, "'end' outside a pattern"}));
+    ::testing::Values(
+        Fault{"tempo 125\nbogus 3\n", 4, "unknown statement"}, Fault{"tempo 12\n", 3, "from 32 to 255"},
+        Fault{"line l x . .\n   | x\n", 4, "bar mark after 3 steps"},
+        Fault{"pattern a\n k x . .\nend\n", 4, "must divide 64"},
+        Fault{"line l x foo\n", 3, "'foo' is neither a step"}, Fault{"line l x:65\n", 3, "from 0 to 64"},
+        Fault{"line l x!Q3\n", 3, "not an effect"},
+        Fault{"pattern a\n chords Am H\nend\n", 4, "'H' is not a chord"},
+        Fault{"pattern a\n chords . Am\nend\n", 4, "none came before"},
+        Fault{"pattern a\n k x\n", 3, "has no 'end'"}, Fault{"pattern a\n q x\nend\n", 4, "'q' is no track"},
+        Fault{"pattern a\n k x\n k x\nend\n", 5, "appears twice"}, Fault{"\norder a\n", 4, "no pattern"},
+        Fault{"track d channel 3 instrument drop\n", 3, "shares a channel with 'p'"},
+        Fault{"track d channel 9\n", 3, "needs an instrument"},
+        Fault{"track d channel 9 instrument kick accents 64,40,52\n", 3, "accents need"},
+        Fault{"track d channel 9 instrument kick accents 64,,40\n", 3, "from 0 to 64"},
+        Fault{"track e channel 9 echo nobody 3\n", 3, "an echo needs a track"},
+        Fault{"track e channel 9 echo k 3\npattern a\n e x\nend\n", 5, "has no steps of its own"},
+        Fault{"end\n", 3, "'end' outside a pattern"}));
 
 TEST(ScoreParser, AContinuationWithNothingBeforeItIsAFault) {
   EXPECT_THROW(parse_score("| x\n"), ScoreError);

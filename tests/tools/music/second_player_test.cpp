@@ -1,8 +1,8 @@
 // A second, independent player (libxmp) reads the module as libopenmpt does: the same orders,
 // channels and playing time.
 #include <gtest/gtest.h>
-#include <libopenmpt/libopenmpt.hpp>
 #include <xmp.h>
+#include <libopenmpt/libopenmpt.hpp>
 
 #include <memory>
 #include <sstream>

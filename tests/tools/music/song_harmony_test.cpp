@@ -26,9 +26,10 @@ TEST(SongHarmony, EveryPitchedNoteIsInAMinorOrIsGSharpAndTheClimaxInBMinor) {
     const std::set<std::string>& key = climax.count(pattern) ? b_minor : a_minor;
     for (int row = 0; row < module.get_pattern_num_rows(pattern); ++row)
       for (int channel = 0; channel < module.get_num_channels(); ++channel) {
-        const int instrument =
-            module.get_pattern_row_channel_command(pattern, row, channel, openmpt::module::command_instrument);
-        if (instrument < 1 || !pitched.count(instruments.at(static_cast<std::size_t>(instrument - 1)))) continue;
+        const int instrument = module.get_pattern_row_channel_command(pattern, row, channel,
+                                                                      openmpt::module::command_instrument);
+        if (instrument < 1 || !pitched.count(instruments.at(static_cast<std::size_t>(instrument - 1))))
+          continue;
         const std::string note =
             module.format_pattern_row_channel_command(pattern, row, channel, openmpt::module::command_note);
         ++notes;

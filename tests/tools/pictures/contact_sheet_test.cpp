@@ -10,9 +10,11 @@ namespace {
 
 TEST(ContactSheet, CommittedImageMatchesThePicturesOfThisSource) {
   const RgbImage fresh = contact_sheet(make_all_pictures());
-  const auto committed = testing::imagemagick_rgb(std::filesystem::path(DEMO3_SOURCE_DIR) / "docs" / "pictures.png");
+  const auto committed =
+      testing::imagemagick_rgb(std::filesystem::path(DEMO3_SOURCE_DIR) / "docs" / "pictures.png");
   ASSERT_EQ(committed.size(), fresh.rgb.size()) << "docs/pictures.png is missing or of another size";
-  EXPECT_TRUE(committed == fresh.rgb) << "docs/pictures.png is out of date: build the pictures_contact_sheet target";
+  EXPECT_TRUE(committed == fresh.rgb)
+      << "docs/pictures.png is out of date: build the pictures_contact_sheet target";
 }
 
 }  // namespace

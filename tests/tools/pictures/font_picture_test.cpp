@@ -29,7 +29,8 @@ TEST(FontPicture, CellsLieWhereTheStripIsCutFrom) {
   struct Case {
     int code, x, y;
   };
-  for (const Case& c : {Case{0, 0, 0}, {32, 192, 0}, {47, 282, 0}, {48, 0, 6}, {58, 60, 6}, {65, 102, 6}, {90, 252, 6}}) {
+  for (const Case& c :
+       {Case{0, 0, 0}, {32, 192, 0}, {47, 282, 0}, {48, 0, 6}, {58, 60, 6}, {65, 102, 6}, {90, 252, 6}}) {
     EXPECT_EQ(cell_place(c.code).x, c.x) << c.code;
     EXPECT_EQ(cell_place(c.code).y, c.y) << c.code;
   }
@@ -45,7 +46,8 @@ TEST(FontPicture, DigitsAndLettersAreAllDifferent) {
   const Picture font = make_font_picture();
   for (std::size_t i = 0; i < kNeeded.size(); ++i) {
     for (std::size_t j = i + 1; j < kNeeded.size(); ++j) {
-      EXPECT_NE(cell_pixels(font, kNeeded[i]), cell_pixels(font, kNeeded[j])) << kNeeded[i] << " and " << kNeeded[j];
+      EXPECT_NE(cell_pixels(font, kNeeded[i]), cell_pixels(font, kNeeded[j]))
+          << kNeeded[i] << " and " << kNeeded[j];
     }
   }
 }

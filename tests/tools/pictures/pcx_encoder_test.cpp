@@ -10,7 +10,6 @@
 namespace pictures {
 namespace {
 
-
 TEST(PcxEncoder, HeaderDescribesOnePlaneOf8BitPixels320Wide) {
   Picture picture;
   picture.height = 135;
@@ -21,9 +20,16 @@ TEST(PcxEncoder, HeaderDescribesOnePlaneOf8BitPixels320Wide) {
     std::size_t offset;
     int bytes, value;
   };
-  for (const Field& f : {Field{"manufacturer", 0, 1, 10}, {"version", 1, 1, 5}, {"encoding", 2, 1, 1},
-                         {"bits per pixel", 3, 1, 8}, {"xmin", 4, 2, 0}, {"ymin", 6, 2, 0}, {"xmax", 8, 2, 319},
-                         {"ymax", 10, 2, 134}, {"planes", 65, 1, 1}, {"bytes per line", 66, 2, 320}}) {
+  for (const Field& f : {Field{"manufacturer", 0, 1, 10},
+                         {"version", 1, 1, 5},
+                         {"encoding", 2, 1, 1},
+                         {"bits per pixel", 3, 1, 8},
+                         {"xmin", 4, 2, 0},
+                         {"ymin", 6, 2, 0},
+                         {"xmax", 8, 2, 319},
+                         {"ymax", 10, 2, 134},
+                         {"planes", 65, 1, 1},
+                         {"bytes per line", 66, 2, 320}}) {
     EXPECT_EQ(f.bytes == 1 ? file[f.offset] : testing::header_word(file, f.offset), f.value) << f.name;
   }
 }
@@ -50,7 +56,8 @@ Picture picture_of(const Pattern& pattern) {
     for (int x = 0; x < kWidth; ++x) picture.at(x, y) = static_cast<std::uint8_t>(pattern.pixel(x, y));
   }
   for (int i = 0; i < 256; ++i) {
-    picture.palette[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i % 64), static_cast<std::uint8_t>(63 - i % 64),
+    picture.palette[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i % 64),
+                                                    static_cast<std::uint8_t>(63 - i % 64),
                                                     static_cast<std::uint8_t>(i / 4)};
   }
   return picture;
@@ -71,7 +78,8 @@ TEST(PcxEncoder, ShowReaderGetsBackEveryPixelAndPaletteComponent) {
     EXPECT_TRUE(std::equal(picture.pixels.begin(), picture.pixels.end(), decoded->pixels.begin()));
     for (std::size_t i = 0; i < 256; ++i) {
       const Rgb c = picture.palette[i];
-      ASSERT_EQ((Rgb{decoded->palette[3 * i], decoded->palette[3 * i + 1], decoded->palette[3 * i + 2]}), c) << "entry " << i;
+      ASSERT_EQ((Rgb{decoded->palette[3 * i], decoded->palette[3 * i + 1], decoded->palette[3 * i + 2]}), c)
+          << "entry " << i;
     }
   }
 }

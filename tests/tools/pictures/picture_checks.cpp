@@ -30,7 +30,6 @@ std::string run(const std::string& command) {
   return out;
 }
 
-
 double linear(std::uint8_t component) {
   const double c = widen(component) / 255.0;
   return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
@@ -38,11 +37,15 @@ double linear(std::uint8_t component) {
 
 }  // namespace
 
-int header_word(const std::vector<std::uint8_t>& file, std::size_t offset) { return file[offset] | (file[offset + 1] << 8); }
+int header_word(const std::vector<std::uint8_t>& file, std::size_t offset) {
+  return file[offset] | (file[offset + 1] << 8);
+}
 
 double luminance(Rgb c) { return 0.3 * c.r + 0.59 * c.g + 0.11 * c.b; }
 
-double relative_luminance(Rgb c) { return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b); }
+double relative_luminance(Rgb c) {
+  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
 
 Lab cielab(Rgb c) {
   const double r = linear(c.r), g = linear(c.g), b = linear(c.b);
@@ -87,7 +90,8 @@ std::vector<std::string> stream_problems(const std::vector<std::uint8_t>& file) 
       ++at;
       filled += length;
     }
-    if (filled != width) problems.push_back("row " + std::to_string(row) + " decodes to " + std::to_string(filled) + " pixels");
+    if (filled != width)
+      problems.push_back("row " + std::to_string(row) + " decodes to " + std::to_string(filled) + " pixels");
   }
   if (at != end) problems.push_back("pixel data does not end where the palette begins");
   return problems;

@@ -1,8 +1,8 @@
 // The seven picture files: names, headers, code streams, and the same decoding by our reader and ImageMagick.
 #include <gtest/gtest.h>
 
-#include "picture_checks.h"
 #include "pcx_encoder.h"
+#include "picture_checks.h"
 #include "pictures.h"
 
 namespace pictures {
@@ -23,12 +23,11 @@ class PictureFiles : public ::testing::Test {
   }
 };
 
-
 TEST_F(PictureFiles, AreTheSevenTheShowOpens) {
   std::vector<std::string> names;
   for (const File& f : files()) names.push_back(f.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"KIVI.PCX", "ERROR.PCX", "EARTH.PCX", "FONTMAP.PCX", "TEDDY1.PCX",
-                                             "TEDDY2.PCX", "TEDDY3.PCX"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"KIVI.PCX", "ERROR.PCX", "EARTH.PCX", "FONTMAP.PCX",
+                                             "TEDDY1.PCX", "TEDDY2.PCX", "TEDDY3.PCX"}));
 }
 
 TEST_F(PictureFiles, Are320WideWithRowsTheShowReadsAndCleanStreams) {
@@ -68,7 +67,8 @@ TEST_F(PictureFiles, ShowReaderAndImageMagickAgreeOnPixelsAndPalette) {
 
 TEST_F(PictureFiles, AreTheSameBytesEveryTime) {
   const auto again = make_all_pictures();
-  for (std::size_t i = 0; i < files().size(); ++i) EXPECT_EQ(encode_pcx(again[i].picture), files()[i].bytes) << files()[i].name;
+  for (std::size_t i = 0; i < files().size(); ++i)
+    EXPECT_EQ(encode_pcx(again[i].picture), files()[i].bytes) << files()[i].name;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The full-screen pictures: the earth's space and star white, the water floor's ramp, the teddy scenes' richness.
+// The full-screen pictures: the earth's space and star white, the water floor's ramp, the teddy scenes'
+// richness.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,7 +64,8 @@ TEST(WaterFloor, BorderIsBlackAndStarWhiteIsBrightOverTheLastWaterFrame) {
   EXPECT_GE(testing::relative_luminance(floor.palette[kStarWhite]), 0.6);
   EXPECT_EQ(std::count(floor.pixels.begin(), floor.pixels.end(), kStarWhite), 0);
   for (int i = 1; i < kStarWhite; ++i) {
-    EXPECT_LE(testing::luminance(floor.palette[static_cast<std::size_t>(i)]), testing::luminance(floor.palette[kRampFirst]));
+    EXPECT_LE(testing::luminance(floor.palette[static_cast<std::size_t>(i)]),
+              testing::luminance(floor.palette[kRampFirst]));
   }
 }
 
@@ -74,7 +76,8 @@ TEST(TeddyPictures, AreRichFullScreenArtEachWithItsOwnPalette) {
     std::map<int, long> counts;
     for (const std::uint8_t p : t.pixels) ++counts[p];
     EXPECT_GE(counts.size(), 80U);
-    for (const auto& [entry, count] : counts) EXPECT_LT(count, static_cast<long>(t.pixels.size()) / 5) << "entry " << entry;
+    for (const auto& [entry, count] : counts)
+      EXPECT_LT(count, static_cast<long>(t.pixels.size()) / 5) << "entry " << entry;
   }
   EXPECT_NE(teddies[0].palette, teddies[1].palette);
   EXPECT_NE(teddies[1].palette, teddies[2].palette);

@@ -1,4 +1,5 @@
-// The bitmap sheet: logos only in their rectangles, in values that show over the plasma, the earth and the third teddy picture.
+// The bitmap sheet: logos only in their rectangles, in values that show over the plasma, the earth and the
+// third teddy picture.
 #include "sheet.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +20,14 @@ struct Logo {
   const char* name;
   SheetRect rect;
 };
-constexpr Logo kLogos[] = {{"makers", kMakersRect}, {"presents", kPresentsRect}, {"assembly", kAssemblyRect}, {"pitihan", kPitihanRect}};
+constexpr Logo kLogos[] = {{"makers", kMakersRect},
+                           {"presents", kPresentsRect},
+                           {"assembly", kAssemblyRect},
+                           {"pitihan", kPitihanRect}};
 
-bool inside(SheetRect r, int x, int y) { return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height; }
+bool inside(SheetRect r, int x, int y) {
+  return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+}
 
 std::set<int> values_in(const Picture& sheet, SheetRect r) {
   std::set<int> values;
@@ -33,7 +39,9 @@ std::set<int> values_in(const Picture& sheet, SheetRect r) {
   return values;
 }
 
-TEST(Sheet, IsTallEnoughForTheLowestLogo) { EXPECT_GE(make_sheet().height, kPitihanRect.y + kPitihanRect.height); }
+TEST(Sheet, IsTallEnoughForTheLowestLogo) {
+  EXPECT_GE(make_sheet().height, kPitihanRect.y + kPitihanRect.height);
+}
 
 TEST(Sheet, EachLogoSpreadsOverMostOfItsRectangle) {
   const Picture sheet = make_sheet();
@@ -58,7 +66,8 @@ TEST(Sheet, NothingOutsideTheRectanglesIsSet) {
   const Picture sheet = make_sheet();
   for (int y = 0; y < sheet.height; ++y) {
     for (int x = 0; x < kWidth; ++x) {
-      const bool in_a_logo = std::any_of(std::begin(kLogos), std::end(kLogos), [&](const Logo& l) { return inside(l.rect, x, y); });
+      const bool in_a_logo = std::any_of(std::begin(kLogos), std::end(kLogos),
+                                         [&](const Logo& l) { return inside(l.rect, x, y); });
       if (!in_a_logo) {
         ASSERT_EQ(sheet.at(x, y), 0) << "at " << x << "," << y;
       }
@@ -103,7 +112,8 @@ TEST(Sheet, LogoAddedOverTheEarthOnlyReachesBrightEntriesThePlanetLeavesFree) {
   }
   for (int y = kPitihanY; y < kPitihanY + kPitihanRect.height; ++y) {
     for (int x = kPitihanX; x < kPitihanX + kPitihanRect.width; ++x) {
-      ASSERT_LT(earth.at(x, y), kStarWhite) << "the logo's place in space holds more than dim stars at " << x << "," << y;
+      ASSERT_LT(earth.at(x, y), kStarWhite)
+          << "the logo's place in space holds more than dim stars at " << x << "," << y;
     }
   }
 }
@@ -118,7 +128,9 @@ TEST(Sheet, LogoOverTheEarthCyclesItsColoursSmoothly) {
       if (sheet.at(x, y) != 0) logo.push_back(sheet.at(x, y));
     }
   }
-  const auto shown = [&](int entry) { return testing::cielab(earth.palette[static_cast<std::size_t>(entry % 256)]); };
+  const auto shown = [&](int entry) {
+    return testing::cielab(earth.palette[static_cast<std::size_t>(entry % 256)]);
+  };
   int jumps = 0;
   for (int n = 0; n < 16; ++n) {
     double sum = 0;
@@ -136,7 +148,8 @@ TEST(Sheet, HalvedLogosStandOutOverTheThirdTeddyPicture) {
     SheetRect rect;
     int x, y;
   };
-  for (const Placed& p : {Placed{"assembly", kAssemblyRect, kAssemblyX, kAssemblyY}, {"pitihan", kPitihanRect, kPitihanX, kPitihanY}}) {
+  for (const Placed& p : {Placed{"assembly", kAssemblyRect, kAssemblyX, kAssemblyY},
+                          {"pitihan", kPitihanRect, kPitihanX, kPitihanY}}) {
     SCOPED_TRACE(p.name);
     std::set<int> overlay_entries;
     double logo_light = 0, beneath_light = 0;
@@ -154,7 +167,8 @@ TEST(Sheet, HalvedLogosStandOutOverTheThirdTeddyPicture) {
     }
     for (int j = 0; j < p.rect.height; ++j) {
       for (int i = 0; i < p.rect.width; ++i) {
-        ASSERT_FALSE(overlay_entries.count(teddy3.at(p.x + i, p.y + j))) << "the picture uses a logo colour at " << p.x + i << "," << p.y + j;
+        ASSERT_FALSE(overlay_entries.count(teddy3.at(p.x + i, p.y + j)))
+            << "the picture uses a logo colour at " << p.x + i << "," << p.y + j;
       }
     }
     EXPECT_GT(logo_light / count, 1.8 * beneath_light / count);
