@@ -5,7 +5,7 @@ set -euo pipefail
 run_dir=$1
 source "$(dirname "$0")/lib/realtime.sh"
 
-[ -f "$run_dir/compomu6.it" ] || { echo "SKIP: no module in $run_dir (build the music first)"; exit 0; }
+[ -f "$run_dir/compomu6.it" ] || { echo "SKIP: no module in $run_dir (build the music first)"; exit 77; }
 
 # Starts a capture of trace, WAV and video into $work/$1; sets capture_pid.
 start_capture() {

@@ -5,7 +5,7 @@ set -euo pipefail
 run_dir=$1
 source "$(dirname "$0")/lib/realtime.sh"
 
-[ -f "$run_dir/compomu6.it" ] || { echo "SKIP: no module in $run_dir (build the music first)"; exit 0; }
+[ -f "$run_dir/compomu6.it" ] || { echo "SKIP: no module in $run_dir (build the music first)"; exit 77; }
 
 # The capture: the trace and WAV are the same as with the descriptors open, no console line in them.
 (cd "$run_dir" && ./demo3-capture --seed 5 --frames 200 --trace "$work/open.txt" --wav "$work/open.wav" >/dev/null)

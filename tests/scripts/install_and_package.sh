@@ -8,7 +8,7 @@ run_dir=$(cd "$1" && pwd)
 build_dir=$(dirname "$run_dir")
 source "$(dirname "$0")/lib/realtime.sh"
 
-[ -f "$run_dir/compomu6.it" ] || { echo "SKIP: no module in $run_dir (build the music first)"; exit 0; }
+[ -f "$run_dir/compomu6.it" ] || { echo "SKIP: no module in $run_dir (build the music first)"; exit 77; }
 prefix="$work/prefix"
 cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log" || fail "install: $(cat "$work/install.log")"
 cp "$build_dir/install_manifest.txt" "$work/manifest"

@@ -5,7 +5,7 @@ set -euo pipefail
 run_dir=$1
 source "$(dirname "$0")/lib/realtime.sh"
 
-[ -f "$run_dir/compomu6.it" ] || { echo "SKIP: no module in $run_dir (build the music first)"; exit 0; }
+[ -f "$run_dir/compomu6.it" ] || { echo "SKIP: no module in $run_dir (build the music first)"; exit 77; }
 unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
 start_demo "$run_dir"
 wait_for_exit 20

@@ -6,11 +6,11 @@ set -euo pipefail
 run_dir=$1
 source "$(dirname "$0")/lib/realtime.sh"
 
-[ -f "$run_dir/compomu6.it" ] || { echo "SKIP: no module in $run_dir (build the music first)"; exit 0; }
+[ -f "$run_dir/compomu6.it" ] || { echo "SKIP: no module in $run_dir (build the music first)"; exit 77; }
 # A sanitizer's shadow memory does not fit under any such limit. (ldd's list is read whole first: a
 # grep that stops at the first match would end it by SIGPIPE, which pipefail counts as no match.)
 libraries=$(ldd "$run_dir/demo3-capture")
-grep -q 'libasan\|libtsan' <<<"$libraries" && { echo "SKIP: sanitizer build"; exit 0; }
+grep -q 'libasan\|libtsan' <<<"$libraries" && { echo "SKIP: sanitizer build"; exit 77; }
 cp "$run_dir"/*.PCX "$run_dir/compomu6.it" "$run_dir/demo3-capture" "$run_dir/demo3" "$work/"
 cd "$work"
 start_xvfb 640x480x24

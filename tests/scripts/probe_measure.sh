@@ -8,7 +8,7 @@ run_dir=$1
 source_dir=$2
 source "$(dirname "$0")/lib/realtime.sh"
 
-[ -f "$run_dir/compomu6.it" ] || { echo "SKIP: no module in $run_dir (build the music first)"; exit 0; }
+[ -f "$run_dir/compomu6.it" ] || { echo "SKIP: no module in $run_dir (build the music first)"; exit 77; }
 
 python3 "$source_dir/tools/realtime_probe/measure.py" "$run_dir" --screen 800x600 --seconds 5 \
   --audio pulse --log "$work/probe.log" > "$work/table" || fail "measure.py failed: $(cat "$work/table")"
