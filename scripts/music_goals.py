@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 # Measures the show's music against its mix goals and prints them: the onsets at the rows the
-# scenes react to, the share of the 60-250 Hz band, the integrated loudness and true peak; then the
-# loudness of each order position and how far the climax differs from the parts it follows.
-# Exits 1 when a goal is missed.
+# scenes react to, the share of the 60-250 Hz band, the integrated loudness and true peak, how far
+# the music has come down from the climax when the show ends, and how often the cymbals' band stands
+# near its peak; then the loudness of each order position and how far the climax differs from the
+# parts it follows. Exits 1 when a goal is missed.
 #
 # Debian's python3-numpy is what it needs, hence the system interpreter in the first line.
 #
@@ -33,6 +34,13 @@ LOUDNESS_LUFS = (-16.0, -12.0)
 TRUE_PEAK_DBTP = -1.0
 CHROMA_HZ = (110.0, 4000.0)
 CLIMAX_COUNTERPARTS = {18: (10, 14, 25), 19: (11, 15, 26)}  # positions that play the same part of the tune
+CLIMAX_ORDERS = (18, 19)
+ENDING_SECONDS = 2.0  # before position 29, which ends the show and cuts the music in its fade
+ENDING_BELOW_CLIMAX_LU = 6.0
+TREBLE_HZ = (6000.0, 20000.0)
+TREBLE_FRAME_SECONDS = 0.05
+TREBLE_NEAR_PEAK_DB = 15.0
+TREBLE_SHARE = 0.20  # of frames; most real modules give 3 to 17 %
 
 FRAME = 1024  # 21 ms at 48 kHz: short enough to tell a sixteenth's attack from the next
 HOP = 256
@@ -159,6 +167,18 @@ def position_loudness(momentary, start, end):
     return 10 * np.log10(np.mean(inside)) if inside else float("-inf")
 
 
+def treble_near_peak(mono, rate, end):
+    """The share of 50 ms frames before `end` whose 6-20 kHz band is within 15 dB of its loudest
+    frame: a constant wash of cymbals keeps it high, strokes that die away between hits keep it low."""
+    length = int(TREBLE_FRAME_SECONDS * rate)
+    count = min(len(mono), int(end * rate)) // length
+    frames = mono[:count * length].reshape(count, length)
+    power = np.abs(np.fft.rfft(frames * np.hanning(length), axis=1)) ** 2
+    hz = np.fft.rfftfreq(length, 1.0 / rate)
+    band = power[:, (hz >= TREBLE_HZ[0]) & (hz < TREBLE_HZ[1])].sum(axis=1)
+    return float(np.mean(band > band.max() * 10 ** (-TREBLE_NEAR_PEAK_DB / 10)))
+
+
 def render_show(run_dir, wav):
     subprocess.run(["./demo3-capture", "--seed", "1", "--wav", wav], cwd=run_dir, check=True,
                    stdout=subprocess.DEVNULL)
@@ -185,7 +205,8 @@ def main():
         channels, rate = read_wav(wav)
         integrated, true_peak, momentary = loudness(wav)
 
-    flux, centres = spectral_flux(channels.mean(axis=1))
+    mono = channels.mean(axis=1)
+    flux, centres = spectral_flux(mono)
     bar_starts = [onset_at(flux, centres, rate, t) for (order, row), t in times.items()
                   if order <= LAST_SHOWN_ORDER and row % ROWS_PER_BAR == 0]
     median = float(np.median(bar_starts))
@@ -205,6 +226,17 @@ def main():
           f"integrated loudness: {integrated:6.1f} LUFS  (goal {LOUDNESS_LUFS[0]:.0f} to {LOUDNESS_LUFS[1]:.0f})")
     check(missed, "true peak", true_peak < TRUE_PEAK_DBTP,
           f"true peak: {true_peak:6.1f} dBTP  (goal below {TRUE_PEAK_DBTP:.0f})")
+    end_of_show = times[(LAST_SHOWN_ORDER + 1, 0)]
+    climax = position_loudness(momentary, times[(CLIMAX_ORDERS[0], 0)], times[(CLIMAX_ORDERS[-1] + 1, 0)])
+    ending = position_loudness(momentary, end_of_show - ENDING_SECONDS, end_of_show)
+    check(missed, "ending", climax - ending >= ENDING_BELOW_CLIMAX_LU,
+          f"the last {ENDING_SECONDS:.0f} s before position {LAST_SHOWN_ORDER + 1}: {ending:6.1f} LUFS, "
+          f"{climax - ending:4.1f} LU below the climax  (goal >= {ENDING_BELOW_CLIMAX_LU:.0f} LU)")
+    treble = treble_near_peak(mono, rate, end_of_show)
+    check(missed, "treble", treble <= TREBLE_SHARE,
+          f"{TREBLE_HZ[0] / 1000:.0f}-{TREBLE_HZ[1] / 1000:.0f} kHz within {TREBLE_NEAR_PEAK_DB:.0f} dB "
+          f"of its peak: {100 * treble:4.1f} % of {TREBLE_FRAME_SECONDS * 1000:.0f} ms frames  "
+          f"(goal <= {100 * TREBLE_SHARE:.0f} %)")
 
     print("per position: loudness (LUFS), 60-250 Hz share (dB)")
     starts = sorted({order: t for (order, row), t in times.items() if row == 0}.items())

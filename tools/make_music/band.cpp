@@ -113,10 +113,11 @@ BandMember impact() {
   return {"impact", one_shot("impact", s, kMiddleC), {"impact", 1, NewNoteAction::keep, 0, 128, {}}};
 }
 
+// Its rattle stays below the cymbals' band and dies within a sixteenth or two.
 BandMember snare() {
   Signal s =
       body_and_noise(swept_sine(0.32, [](double t) { return 175 + 60 * std::exp(-t / 0.02); }), 0.05,
-                     highpassed(filtered_noise(0.32, Biquad::lowpass(9000, 0.7), 23), 1100), 0.1, 1.4, 1.5);
+                     highpassed(filtered_noise(0.32, Biquad::lowpass(7000, 0.7), 23), 1100), 0.07, 1.1, 1.5);
   fade_tail(s, 0.04);
   return {"snare", one_shot("snare", s, kMiddleC), {}};
 }
@@ -206,6 +207,9 @@ BandMember pluck() {
   constexpr int kDelay = 200;  // a plucked string of 44100 / 200.5 Hz, near A3
   Signal s = karplus_strong(kDelay, 1.6, 0.996, 71);
   for (double& v : s) v = std::tanh(2.5 * v);  // rounds off the strike, which would eat the mix's headroom
+  // Played up to two octaves higher, the strike's overtones would otherwise fill the cymbals' band.
+  Biquad soften = Biquad::lowpass(3000, 0.7);
+  for (double& v : s) v = soften.process(v);
   fade_tail(s, 0.2);
   return {"pluck",
           one_shot("pluck", s, kSampleRate / (kDelay + 0.5)),
@@ -242,7 +246,7 @@ std::vector<BandMember> make_band() {
   std::vector<BandMember> band = {kick(),
                                   snare(),
                                   hat("hat_closed", 0.12, 0.03, 31),
-                                  hat("hat_open", 0.5, 0.22, 33),
+                                  hat("hat_open", 0.36, 0.12, 33),  // dies within a beat
                                   crash(),
                                   riser(),
                                   tom(),
