@@ -1,3 +1,4 @@
+// The arguments read for --help and --version alone, and the texts those two answer with.
 #include "platform/realtime/command_line.h"
 
 #include <string_view>
