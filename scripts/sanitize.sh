@@ -19,6 +19,6 @@ window_tests="OffscreenDisplay|script\.($window_scripts)\$"
 # What cannot run under the sanitizers is left to the ordinary build: an allocation that must fail, an
 # address-space limit (shadow memory never fits under it), a run without /proc.
 unsanitizable='^(BitmapCut\.BuffersThatCannotBeHadEndTheShow|script\.out_of_memory|script\.installed_without_proc)$'
-run_ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -E "$window_tests|$unsanitizable"
-ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" run_ctest --test-dir build-sanitize --output-on-failure -j "$jobs" \
+run_ctest build-sanitize --output-on-failure -j "$jobs" -E "$window_tests|$unsanitizable"
+ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" run_ctest build-sanitize --output-on-failure -j "$jobs" \
   -R "$window_tests" -E "$unsanitizable"

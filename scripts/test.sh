@@ -14,7 +14,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEMO3_WERROR=ON
 # JOBS caps the parallel build and test jobs (default: every core).
 jobs="${JOBS:-$(nproc)}"
 cmake --build build -j "$jobs"
-run_ctest --test-dir build --output-on-failure -j "$jobs"
+run_ctest build --output-on-failure -j "$jobs"
 # The core's whole show on AArch64 under qemu-user, against the capture's trace here.
 JOBS="$jobs" run_step "the AArch64 check (scripts/check-aarch64.sh)" ./scripts/check-aarch64.sh build
 # The show as a web page, in a headless browser.

@@ -17,15 +17,16 @@ note_not_run() {
   if [ -n "${DEMO3_NOT_RUN:-}" ]; then echo "$*" >> "$DEMO3_NOT_RUN"; fi
 }
 
-# run_ctest ARGS...: ctest with ARGS; each test it reports as not run (a skip, GTEST_SKIP included) is
-# noted. Answers ctest's status.
+# run_ctest BUILD_DIR ARGS...: ctest in BUILD_DIR with ARGS; each test it reports as not run (a skip,
+# GTEST_SKIP included) is noted with the build it is of. Answers ctest's status.
 run_ctest() {
-  local log status=0
+  local build_dir=$1 log status=0
+  shift
   log=$(mktemp)
-  ctest "$@" | tee "$log" || status=$?
+  ctest --test-dir "$build_dir" "$@" | tee "$log" || status=$?
   # ctest ends its summary with "The following tests did not run:" and a line "N - name (Skipped)" each.
   while read -r line; do
-    note_not_run "ctest: $line"
+    note_not_run "ctest in $build_dir: $line"
   done < <(sed -n '/^The following tests did not run:$/,/^$/s/^[[:space:]]*[0-9]* - //p' "$log")
   rm -f "$log"
   return $status
