@@ -13,6 +13,7 @@
 #include "display/program_end.h"
 #include "effects/plasma.h"
 #include "effects/starfield.h"
+#include "effects/wave_tables.h"
 #include "image/bitmaps.h"
 #include "image/font_strip.h"
 #include "image/pcx.h"

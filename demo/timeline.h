@@ -4,13 +4,11 @@
 #include <cstdint>
 
 #include "effects/scene.h"
-#include "effects/wave_tables.h"
 
 namespace demo3 {
 
 struct Demo;
 
-void build_wave_tables(WaveTables& tables);
 // Runs until a key is waiting or end_flag is set; then returns to the exit path.
 void run_timeline(Demo& demo);
 // The scene of the status's order position 0..29, run once.

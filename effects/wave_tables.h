@@ -15,4 +15,6 @@ struct WaveTables {
   WaveTable wave_sin30{};
 };
 
+void build_wave_tables(WaveTables& tables);
+
 }  // namespace demo3

@@ -10,6 +10,8 @@ work=$build_dir/aarch64
 jobs=${JOBS:-$(nproc)}
 deps=$work/deps
 source "$source_dir/scripts/lib/source_packages.sh"
+source "$source_dir/scripts/lib/skips.sh"
+require_commands aarch64-linux-gnu-g++ qemu-aarch64
 
 # The trace's CRC-32s come from zlib, built for AArch64 from Debian's source.
 build_zlib() {

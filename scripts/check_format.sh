@@ -3,13 +3,11 @@
 # Usage: scripts/check_format.sh [SOURCE_DIR]; prints each file out of style and fails.
 # `clang-format -i FILE` puts a file in style.
 set -euo pipefail
+source "$(dirname "$0")/lib/skips.sh"
 cd "${1:-$(dirname "$0")/..}"
 
 format=${CLANG_FORMAT:-clang-format}
-if ! command -v "$format" > /dev/null; then
-  echo "SKIP: $format is not installed"
-  exit 77
-fi
+require_commands "$format"
 # Outside a git checkout (an unpacked source archive) every source under the tree counts.
 if git rev-parse --is-inside-work-tree > /dev/null 2>&1; then
   mapfile -t files < <(git ls-files -- '*.cpp' '*.h')

@@ -2,7 +2,10 @@
 # Valgrind memcheck over a short capture of the real show (trace, WAV, a frame dump, a video at the
 # screen's own size and the contact sheet): any error or leak fails. Uses the ordinary build in build/.
 set -euo pipefail
-cd "$(dirname "$0")/../build/run"
+cd "$(dirname "$0")/.."
+source scripts/lib/skips.sh
+require_commands valgrind
+cd build/run
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 valgrind --quiet --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect \

@@ -3,6 +3,7 @@
 # build-sanitize and runs the whole test suite there, the full-show capture included; any finding fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/skips.sh
 jobs="${JOBS:-$(nproc)}"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEMO3_WERROR=ON -DDEMO3_SANITIZE=ON -DDEMO3_BENCH=OFF
 cmake --build build-sanitize -j "$jobs"
@@ -15,5 +16,9 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 window_scripts=$(grep -liE 'xvfb|weston|measure\.py' tests/scripts/*.sh | xargs -n1 basename | sed 's/\.sh$//' |
   paste -sd'|')
 window_tests="OffscreenDisplay|script\.($window_scripts)\$"
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -E "$window_tests"
-ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -R "$window_tests"
+# What cannot run under the sanitizers is left to the ordinary build: an allocation that must fail, an
+# address-space limit (shadow memory never fits under it), a run without /proc.
+unsanitizable='^(BitmapCut\.BuffersThatCannotBeHadEndTheShow|script\.out_of_memory|script\.installed_without_proc)$'
+run_ctest build-sanitize --output-on-failure -j "$jobs" -E "$window_tests|$unsanitizable"
+ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" run_ctest build-sanitize --output-on-failure -j "$jobs" \
+  -R "$window_tests" -E "$unsanitizable"

@@ -13,10 +13,10 @@ namespace {
 void BM_VideoPicture(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
-  const auto format = state.range(2) != 0 ? demo3::PictureFormat::kBgr0 : demo3::PictureFormat::kYuv420;
+  const auto format = state.range(2) != 0 ? demo3::PictureFormat::bgr0 : demo3::PictureFormat::yuv420;
   demo3::ScreenScaler scaler(width, height, format);
   AVFrame* picture = av_frame_alloc();
-  picture->format = format == demo3::PictureFormat::kBgr0 ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_YUV420P;
+  picture->format = format == demo3::PictureFormat::bgr0 ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_YUV420P;
   picture->width = width;
   picture->height = height;
   if (av_frame_get_buffer(picture, 0) < 0) state.SkipWithError("no picture buffer");

@@ -1,3 +1,5 @@
+// The program's own place from /proc, or without it from the name the kernel kept, and the data
+// directories found from there and from the environment.
 #include "platform/common/data_directories.h"
 
 #include <sys/auxv.h>

@@ -7,7 +7,8 @@
 namespace demo3 {
 namespace {
 
-constexpr const char* kGeneralTexts[kSoundErrorCount] = {
+constexpr int kCodes = static_cast<int>(SoundErrorCode::count);
+constexpr const char* kGeneralTexts[kCodes] = {
     "no error",
     "the sound system was not started",
     "no sound output could be chosen",
@@ -28,68 +29,70 @@ constexpr int kPlayHandle = 1;
 
 ModuleSoundLibrary::~ModuleSoundLibrary() { MIDASclose(); }
 
-bool ModuleSoundLibrary::fail(int code, std::string detail) {
-  last_error_ = code;
+bool ModuleSoundLibrary::fail(SoundErrorCode code, std::string detail) {
+  last_error_ = static_cast<int>(code);
   last_detail_ = std::move(detail);
   return false;
 }
 
 std::string ModuleSoundLibrary::MIDASgetErrorMessage(int error) {
   if (error == last_error_ && !last_detail_.empty()) return last_detail_;
-  if (error >= 0 && error < kSoundErrorCount) return kGeneralTexts[error];
+  if (error >= 0 && error < kCodes) return kGeneralTexts[error];
   return "unknown sound error " + std::to_string(error);
 }
 
 bool ModuleSoundLibrary::MIDASstartup() {
   started_ = true;
-  last_error_ = kSoundOk;
+  last_error_ = static_cast<int>(SoundErrorCode::ok);
   last_detail_.clear();
   settings_ = PlayerSettings{};
   return true;
 }
 
 bool ModuleSoundLibrary::MIDASinit() {
-  if (!started_) return fail(kSoundNotStarted, {});
-  if (!output_) return fail(kSoundNoDevice, {});
+  if (!started_) return fail(SoundErrorCode::not_started, {});
+  if (!output_) return fail(SoundErrorCode::no_device, {});
   std::string error;
   if (!output_->open(settings_, error))
-    return fail(kSoundOutputFailed, "cannot open the sound output: " + error);
+    return fail(SoundErrorCode::output_failed, "cannot open the sound output: " + error);
   initialised_ = true;
   return true;
 }
 
 bool ModuleSoundLibrary::MIDASstartBackgroundPlay(int) {
-  if (!initialised_) return fail(kSoundNotInitialised, {});
+  if (!initialised_) return fail(SoundErrorCode::not_initialised, {});
   std::string error;
-  if (!output_->start(error)) return fail(kSoundOutputFailed, "cannot start the sound output: " + error);
+  if (!output_->start(error))
+    return fail(SoundErrorCode::output_failed, "cannot start the sound output: " + error);
   background_ = true;
   return true;
 }
 
 bool ModuleSoundLibrary::MIDASopenChannels(int channels) {
-  if (!initialised_) return fail(kSoundNotInitialised, {});
+  if (!initialised_) return fail(SoundErrorCode::not_initialised, {});
   open_channels_ = channels;
   return true;
 }
 
 bool ModuleSoundLibrary::MIDASloadModule(std::string_view file_name) {
-  if (!initialised_) return fail(kSoundNotInitialised, {});
+  if (!initialised_) return fail(SoundErrorCode::not_initialised, {});
   std::string name(file_name);
   auto path = find_in_search_path(directories_, name);
   if (!path) {
-    return fail(kSoundModuleMissing,
+    return fail(SoundErrorCode::module_missing,
                 "cannot read module \"" + name + "\": " + missing_file_reason(directories_, name));
   }
   std::string reason;
   auto bytes = read_whole_file(*path, &reason);
-  if (!bytes) return fail(kSoundModuleUnreadable, "cannot read module \"" + name + "\": " + reason);
+  if (!bytes)
+    return fail(SoundErrorCode::module_unreadable, "cannot read module \"" + name + "\": " + reason);
   auto loaded = load_module_with_openmpt(*bytes, settings_);
   if (!loaded.player)
-    return fail(kSoundModuleInvalid, "cannot load module \"" + name + "\": " + loaded.error);
+    return fail(SoundErrorCode::module_invalid, "cannot load module \"" + name + "\": " + loaded.error);
   if (open_channels_ > 0 && loaded.player->channel_count() > open_channels_) {
-    return fail(kSoundTooManyChannels, "module \"" + name + "\" needs " +
-                                           std::to_string(loaded.player->channel_count()) +
-                                           " channels, only " + std::to_string(open_channels_) + " are open");
+    return fail(SoundErrorCode::too_many_channels,
+                "module \"" + name + "\" needs " + std::to_string(loaded.player->channel_count()) +
+                    " channels, only " + std::to_string(open_channels_) + " are open");
   }
   module_ = std::move(loaded.player);
   return true;
@@ -98,11 +101,11 @@ bool ModuleSoundLibrary::MIDASloadModule(std::string_view file_name) {
 int ModuleSoundLibrary::MIDASplayModule(bool) {
   // The song always loops: after its last order it goes on at its restart position.
   if (!module_) {
-    fail(kSoundNoModule, {});
+    fail(SoundErrorCode::no_module, {});
     return 0;
   }
   if (!background_) {
-    fail(kSoundNotInitialised, "background play was not started");
+    fail(SoundErrorCode::not_initialised, "background play was not started");
     return 0;
   }
   stream_ = std::make_unique<MusicStream>(std::move(module_), settings_.channels);
@@ -112,19 +115,19 @@ int ModuleSoundLibrary::MIDASplayModule(bool) {
 
 bool ModuleSoundLibrary::MIDASgetPlayStatus(int play_handle, PlayStatus& status) {
   before_poll();
-  if (play_handle != kPlayHandle || !stream_) return fail(kSoundBadHandle, {});
+  if (play_handle != kPlayHandle || !stream_) return fail(SoundErrorCode::bad_handle, {});
   status = stream_->status_at(output_->frame_now());
   return true;
 }
 
 bool ModuleSoundLibrary::MIDASsetMusicVolume(int play_handle, int volume) {
-  if (play_handle != kPlayHandle || !stream_) return fail(kSoundBadHandle, {});
+  if (play_handle != kPlayHandle || !stream_) return fail(SoundErrorCode::bad_handle, {});
   stream_->set_volume(volume);
   return true;
 }
 
 bool ModuleSoundLibrary::MIDASstopModule(int play_handle) {
-  if (play_handle != kPlayHandle || !stream_) return fail(kSoundBadHandle, {});
+  if (play_handle != kPlayHandle || !stream_) return fail(SoundErrorCode::bad_handle, {});
   output_->attach(nullptr);
   module_.reset();
   stream_.reset();
@@ -138,7 +141,7 @@ bool ModuleSoundLibrary::MIDASfreeModule() {
 }
 
 bool ModuleSoundLibrary::MIDASstopBackgroundPlay() {
-  if (!background_) return fail(kSoundNotInitialised, "background play was not started");
+  if (!background_) return fail(SoundErrorCode::not_initialised, "background play was not started");
   output_->stop();
   background_ = false;
   return true;

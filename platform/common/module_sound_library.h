@@ -14,20 +14,21 @@
 
 namespace demo3 {
 
-enum SoundErrorCode : int {
-  kSoundOk = 0,
-  kSoundNotStarted,
-  kSoundNoDevice,
-  kSoundOutputFailed,
-  kSoundNotInitialised,
-  kSoundModuleMissing,
-  kSoundModuleUnreadable,
-  kSoundModuleInvalid,
-  kSoundTooManyChannels,
-  kSoundNoModule,
-  kSoundBadHandle,
-  kSoundDialogFailed,
-  kSoundErrorCount
+// The codes MIDASgetLastError answers, 0 for none.
+enum class SoundErrorCode : int {
+  ok = 0,
+  not_started,
+  no_device,
+  output_failed,
+  not_initialised,
+  module_missing,
+  module_unreadable,
+  module_invalid,
+  too_many_channels,
+  no_module,
+  bad_handle,
+  dialog_failed,
+  count  // how many there are
 };
 
 class ModuleSoundLibrary : public SoundLibrary {
@@ -60,7 +61,7 @@ class ModuleSoundLibrary : public SoundLibrary {
   void choose_output(std::unique_ptr<AudioOutput> output) { output_ = std::move(output); }
   PlayerSettings& mutable_settings() { return settings_; }
   // Records a failure: the code and the specific text that MIDASgetErrorMessage gives for it.
-  bool fail(int code, std::string detail);
+  bool fail(SoundErrorCode code, std::string detail);
   // Called at the start of every status poll (the real-time layer paces idle polls here).
   virtual void before_poll() {}
   // The song playing; null before play and after stop.
@@ -72,7 +73,7 @@ class ModuleSoundLibrary : public SoundLibrary {
   std::unique_ptr<AudioOutput> output_;
   std::unique_ptr<ModulePlayer> module_;  // loaded, not yet playing
   std::unique_ptr<MusicStream> stream_;  // playing
-  int last_error_ = kSoundOk;
+  int last_error_ = static_cast<int>(SoundErrorCode::ok);
   std::string last_detail_;
   int open_channels_ = 0;
   bool started_ = false;

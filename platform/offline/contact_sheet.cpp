@@ -89,7 +89,7 @@ std::vector<std::uint8_t> ContactSheet::draw(int& width, int& height) const {
     pixel[1] = bgr[1];
     pixel[2] = bgr[0];
   };
-  ScreenScaler scaler(kCellWidth, kCellHeight, PictureFormat::kBgr0);
+  ScreenScaler scaler(kCellWidth, kCellHeight, PictureFormat::bgr0);
   std::unique_ptr<AVFrame, void (*)(AVFrame*)> picture(av_frame_alloc(),
                                                        [](AVFrame* f) { av_frame_free(&f); });
   picture->format = AV_PIX_FMT_BGR0;

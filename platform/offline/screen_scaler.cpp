@@ -82,13 +82,13 @@ ScreenScaler::ScreenScaler(int width, int height, PictureFormat format)
     : width_(width), height_(height), format_(format) {
   Size enlarged = upscale_size({width, height});
   for (int plane = 0; plane < kPlanes; ++plane) {
-    bool halve = format == PictureFormat::kYuv420 && plane > 0;
+    bool halve = format == PictureFormat::yuv420 && plane > 0;
     columns_.emplace_back(kScreenWidth, enlarged.width / kScreenWidth, width, halve);
     rows_.emplace_back(kScreenHeight, enlarged.height / kScreenHeight, height, halve);
   }
   across_.resize(static_cast<std::size_t>(kScreenHeight) * width);
   sum_.resize(static_cast<std::size_t>(width));
-  if (format == PictureFormat::kBgr0)
+  if (format == PictureFormat::bgr0)
     packed_planes_.resize(static_cast<std::size_t>(kPlanes) * width * height);
 }
 
@@ -100,7 +100,7 @@ void ScreenScaler::load_palette(const Palette& palette) {
     double r = vga_component_to_8bit(palette[i * 3]);
     double g = vga_component_to_8bit(palette[i * 3 + 1]);
     double b = vga_component_to_8bit(palette[i * 3 + 2]);
-    if (format_ == PictureFormat::kBgr0) {
+    if (format_ == PictureFormat::bgr0) {
       colours_[0][i] = static_cast<std::uint8_t>(b);
       colours_[1][i] = static_cast<std::uint8_t>(g);
       colours_[2][i] = static_cast<std::uint8_t>(r);
@@ -175,7 +175,7 @@ void ScreenScaler::scale_plane(int plane, const Frame& frame, std::uint8_t* out,
 
 void ScreenScaler::convert(const Frame& frame, const Palette& palette, AVFrame& picture) {
   load_palette(palette);
-  if (format_ == PictureFormat::kYuv420) {
+  if (format_ == PictureFormat::yuv420) {
     for (int plane = 0; plane < kPlanes; ++plane) {
       scale_plane(plane, frame, picture.data[plane], picture.linesize[plane]);
     }

@@ -15,8 +15,8 @@ struct AVFrame;
 namespace demo3 {
 
 enum class PictureFormat {
-  kYuv420,  // BT.709 limited range, chroma averaged over each 2x2 block
-  kBgr0,  // 8-bit RGB, packed with a pad byte, for lossless encoders
+  yuv420,  // BT.709 limited range, chroma averaged over each 2x2 block
+  bgr0,  // 8-bit RGB, packed with a pad byte, for lossless encoders
 };
 
 // The taps of one axis: for each output sample, the source samples it blends, in 64ths.

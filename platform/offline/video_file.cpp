@@ -101,7 +101,7 @@ bool VideoFile::close(std::int64_t end_tick, std::string& error) {
 
 bool VideoFile::open_video(const VideoSettings& settings, std::string& error) {
   Size size = settings.stored_size();
-  scaler_.emplace(size.width, size.height, lossless_ ? PictureFormat::kBgr0 : PictureFormat::kYuv420);
+  scaler_.emplace(size.width, size.height, lossless_ ? PictureFormat::bgr0 : PictureFormat::yuv420);
   if (!video_.create(lossless_ ? "ffv1" : "libx264", error)) return false;
   AVCodecContext& codec = video_.codec();
   codec.width = size.width;

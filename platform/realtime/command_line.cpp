@@ -1,3 +1,4 @@
+// The arguments read for --help and --version alone, and the texts those two answer with.
 #include "platform/realtime/command_line.h"
 
 #include <string_view>
@@ -10,10 +11,10 @@ namespace demo3 {
 CommandLineRequest read_command_line(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
     std::string_view argument = argv[i];
-    if (argument == "--help") return CommandLineRequest::kHelp;
-    if (argument == "--version") return CommandLineRequest::kVersion;
+    if (argument == "--help") return CommandLineRequest::help;
+    if (argument == "--version") return CommandLineRequest::version;
   }
-  return CommandLineRequest::kShow;
+  return CommandLineRequest::show;
 }
 
 std::string help_text() {

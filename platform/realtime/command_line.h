@@ -6,7 +6,7 @@
 
 namespace demo3 {
 
-enum class CommandLineRequest { kShow, kHelp, kVersion };
+enum class CommandLineRequest { show, help, version };
 
 // The first --help or --version among the arguments wins; without either it is the show.
 CommandLineRequest read_command_line(int argc, const char* const* argv);

@@ -15,11 +15,11 @@ int main(int argc, char** argv) {
     return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
   };
   switch (read_command_line(argc, argv)) {
-    case CommandLineRequest::kHelp:
+    case CommandLineRequest::help:
       return print(help_text());
-    case CommandLineRequest::kVersion:
+    case CommandLineRequest::version:
       return print(version_text());
-    case CommandLineRequest::kShow:
+    case CommandLineRequest::show:
       break;
   }
   return run_realtime_show(argc);

@@ -35,7 +35,7 @@ bool RealtimeSoundLibrary::MIDASconfig() {
   std::string error;
   switch (run_sound_setup_dialog(menu, keys_, terminal_, error)) {
     case DialogEnd::failed:
-      return fail(kSoundDialogFailed, error);
+      return fail(SoundErrorCode::dialog_failed, error);
     case DialogEnd::left:
       return false;
     case DialogEnd::accepted:

@@ -6,7 +6,10 @@
 namespace demo3 {
 namespace {
 
-enum Row : std::size_t { kOutputRow, kRateRow, kQualityRow, kChannelsRow, kScreenRow };
+// The rows in their order; unscoped, so that each name is its row's index.
+struct Row {
+  enum : std::size_t { output, rate, quality, channels, screen };
+};
 
 constexpr std::array kRates = {48000, 44100, 22050};
 // libopenmpt's interpolation filter lengths, best first.
@@ -57,17 +60,17 @@ MenuState SoundSetupMenu::handle(MenuKey key) {
 
 SoundSetupChoice SoundSetupMenu::choice() const {
   SoundSetupChoice choice;
-  std::size_t output = rows_[kOutputRow].selected;
-  if (output + 1 == rows_[kOutputRow].values.size()) {
+  std::size_t output = rows_[Row::output].selected;
+  if (output + 1 == rows_[Row::output].values.size()) {
     choice.output = SoundSetupChoice::Output::none;
   } else if (output > 0) {
     choice.output = SoundSetupChoice::Output::named_device;
     choice.device_name = device_names_[output - 1];
   }
-  choice.settings.sample_rate = kRates[rows_[kRateRow].selected];
-  choice.settings.interpolation_taps = kTaps[rows_[kQualityRow].selected];
-  choice.settings.channels = rows_[kChannelsRow].selected == 0 ? 2 : 1;
-  choice.full_screen = rows_[kScreenRow].selected == 1;
+  choice.settings.sample_rate = kRates[rows_[Row::rate].selected];
+  choice.settings.interpolation_taps = kTaps[rows_[Row::quality].selected];
+  choice.settings.channels = rows_[Row::channels].selected == 0 ? 2 : 1;
+  choice.full_screen = rows_[Row::screen].selected == 1;
   return choice;
 }
 

@@ -1,3 +1,4 @@
+// The shared sound library with the page's one output; each status it answers is passed on to the page.
 #include "platform/web/web_sound_library.h"
 
 #include "platform/web/web_audio_output.h"

@@ -40,8 +40,10 @@ std::vector<unsigned> seeds_to_check() {
   for (unsigned s = 0; s < 2000; ++s) seeds.push_back(s * 2654435761u);
   return seeds;
 }
+#endif
 
 TEST(Random, MatchesGlibcRandomR) {
+#ifdef __GLIBC__
   for (unsigned seed : seeds_to_check()) {
     std::array<char, 128> state{};
     random_data data{};
@@ -53,16 +55,22 @@ TEST(Random, MatchesGlibcRandomR) {
       ASSERT_EQ(random.next(), expected) << "seed " << seed << " draw " << i;
     }
   }
+#else
+  GTEST_SKIP() << "not glibc: no random_r here to compare with";
+#endif
 }
 
 TEST(Random, MatchesRandAfterSrand) {
+#ifdef __GLIBC__
   for (unsigned seed : {0u, 1u, 42u, 2147483648u, 0xFFFFFFFFu}) {
     Random random(seed);
     std::srand(seed);
     for (int i = 0; i < 20000; ++i) ASSERT_EQ(random.next(), std::rand()) << "seed " << seed << " draw " << i;
   }
-}
+#else
+  GTEST_SKIP() << "not glibc: this rand() has a sequence of its own";
 #endif
+}
 
 TEST(Random, OtherCallsToRandDoNotDisturbIt) {
   Random a(7);

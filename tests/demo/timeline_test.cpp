@@ -9,6 +9,7 @@
 #include "effects/starfield.h"
 #include "effects/starfield_scene.h"
 #include "effects/water_scene.h"
+#include "effects/wave_tables.h"
 #include "image/font_strip.h"
 #include "support/fake_platform.h"
 #include "support/pcx_fixture.h"

@@ -8,8 +8,8 @@
 
 #include "demo/demo3.h"
 #include "demo/random.h"
-#include "demo/timeline.h"
 #include "effects/water.h"
+#include "effects/wave_tables.h"
 #include "support/fake_platform.h"
 
 namespace demo3 {

@@ -3,8 +3,6 @@
 // into a private server.)
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <thread>
 
@@ -13,6 +11,7 @@
 #include "platform/realtime/pulse_audio_output.h"
 #include "platform/realtime/sdl_audio_output.h"
 #include "platform/realtime/silent_audio_output.h"
+#include "support/scoped_environment.h"
 
 namespace demo3 {
 namespace {
@@ -142,39 +141,13 @@ TEST(SilentAudioOutput, RendersTheStreamInRealTime) {
 
 TEST(SdlAudioOutput, FeedsTheStreamToTheDiskDriverInRealTime) {
   // SDL's disk driver plays to a file at the real rate and needs no sound hardware.
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+  testing::ScopedEnvironment driver("SDL_AUDIODRIVER", "disk");
+  testing::ScopedEnvironment file("SDL_DISKAUDIOFILE", "/dev/null");
   SdlAudioOutput output;
   // Two device buffers of 4096 frames (the latency and the one being filled), plus generous
   // scheduling slack.
   plays_in_real_time(output, 2 * 4096 + 48000 / 10);
-  unsetenv("SDL_AUDIODRIVER");
-  unsetenv("SDL_DISKAUDIOFILE");
 }
-
-// Sets an environment variable for the test's time, or unsets it for a null value.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value != nullptr) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnvironment() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(PulseAudioOutput, IsWantedUnlessSdlIsToldToUseAnotherDriver) {
   struct Case {
@@ -183,13 +156,13 @@ TEST(PulseAudioOutput, IsWantedUnlessSdlIsToldToUseAnotherDriver) {
   };
   for (Case c : {Case{nullptr, true}, Case{"", true}, Case{"pulseaudio", true}, Case{"alsa", false},
                  Case{"dummy", false}, Case{"disk", false}}) {
-    ScopedEnvironment driver("SDL_AUDIODRIVER", c.driver);
+    testing::ScopedEnvironment driver("SDL_AUDIODRIVER", c.driver);
     EXPECT_EQ(pulse_output_wanted(), c.wanted) << (c.driver ? c.driver : "unset");
   }
 }
 
 TEST(PulseAudioOutput, WithoutAServerItDoesNotOpenAndSaysWhy) {
-  ScopedEnvironment server("PULSE_SERVER", "unix:/nonexistent/demo3-no-server");
+  testing::ScopedEnvironment server("PULSE_SERVER", "unix:/nonexistent/demo3-no-server");
   EXPECT_FALSE(pulse_output_opens());
   PulseAudioOutput output;
   PlayerSettings settings;

@@ -97,7 +97,7 @@ using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
 
 FramePtr picture_for(const ScreenScaler& scaler) {
   FramePtr picture(av_frame_alloc());
-  picture->format = scaler.format() == PictureFormat::kYuv420 ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_BGR0;
+  picture->format = scaler.format() == PictureFormat::yuv420 ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_BGR0;
   picture->width = scaler.width();
   picture->height = scaler.height();
   EXPECT_GE(av_frame_get_buffer(picture.get(), 0), 0);
@@ -117,7 +117,7 @@ TEST_F(CaptureVideoPicture, ColoursGoThroughThePaletteAsBt709LimitedRange) {
   palette[3] = 63;
   palette[4] = palette[5] = 0;  // entry 1 pure red
   frame.fill(1);
-  ScreenScaler scaler(1280, 960, PictureFormat::kYuv420);
+  ScreenScaler scaler(1280, 960, PictureFormat::yuv420);
   FramePtr yuv = picture_for(scaler);
   scaler.convert(frame, palette, *yuv);
   EXPECT_NEAR(luma(*yuv, 640, 480), 63, 1);
@@ -131,7 +131,7 @@ TEST_F(CaptureVideoPicture, OneColourStaysOneColourAtEverySize) {
   palette[5] = 63;
   frame.fill(1);
   for (Size size : {Size{320, 200}, Size{320, 240}, Size{1024, 768}, Size{1280, 960}, Size{1440, 1080}}) {
-    ScreenScaler scaler(size.width, size.height, PictureFormat::kYuv420);
+    ScreenScaler scaler(size.width, size.height, PictureFormat::yuv420);
     FramePtr yuv = picture_for(scaler);
     scaler.convert(frame, palette, *yuv);
     for (int plane = 0; plane < 3; ++plane) {
@@ -150,7 +150,7 @@ TEST_F(CaptureVideoPicture, OneColourStaysOneColourAtEverySize) {
 
 TEST_F(CaptureVideoPicture, ColumnsStayCrispAtFourPixelsEach) {
   for (int i = 0; i < kFrameSize; ++i) frame[i] = static_cast<std::uint8_t>(i % 2);
-  ScreenScaler scaler(1280, 960, PictureFormat::kYuv420);
+  ScreenScaler scaler(1280, 960, PictureFormat::yuv420);
   FramePtr yuv = picture_for(scaler);
   scaler.convert(frame, palette, *yuv);
   for (int x = 0; x < 1280; ++x) ASSERT_NEAR(luma(*yuv, x, 500), x / 4 % 2 == 1 ? 235 : 16, 1) << "x " << x;
@@ -158,7 +158,7 @@ TEST_F(CaptureVideoPicture, ColumnsStayCrispAtFourPixelsEach) {
 
 TEST_F(CaptureVideoPicture, RowsGoToFiveEachThenShrinkLinearlyAsInTheWindow) {
   for (int x = 0; x < kScreenWidth; ++x) frame[x] = 1;  // only the top row white
-  ScreenScaler scaler(1280, 960, PictureFormat::kYuv420);
+  ScreenScaler scaler(1280, 960, PictureFormat::yuv420);
   FramePtr yuv = picture_for(scaler);
   scaler.convert(frame, palette, *yuv);
   // Source row 0 is rows 0 to 4 of the 1280x1000 blow-up, which covers output rows 0 to 4.8: four
@@ -174,7 +174,7 @@ TEST_F(CaptureVideoPicture, WholeMultiplesInRgbAreExactBlocksOfThePalettesColour
   for (int i = 0; i < kFrameSize; ++i) frame[i] = static_cast<std::uint8_t>(i * 7 % 251);
   for (int i = 0; i < kPaletteSize; ++i) palette[i] = static_cast<std::uint8_t>(i * 5 % 64);
   for (Size size : {Size{320, 200}, Size{640, 400}, Size{1600, 1200}}) {
-    ScreenScaler scaler(size.width, size.height, PictureFormat::kBgr0);
+    ScreenScaler scaler(size.width, size.height, PictureFormat::bgr0);
     FramePtr bgr = picture_for(scaler);
     scaler.convert(frame, palette, *bgr);
     for (int y = 0; y < size.height; ++y) {

@@ -58,7 +58,7 @@ class CaptureContactSheet : public testing::CaptureShow {
     Palette palette{};
     std::copy(raw.begin(), raw.end(), frame.begin());
     std::copy(pal.begin(), pal.end(), palette.begin());
-    ScreenScaler scaler(ContactSheet::kCellWidth, ContactSheet::kCellHeight, PictureFormat::kBgr0);
+    ScreenScaler scaler(ContactSheet::kCellWidth, ContactSheet::kCellHeight, PictureFormat::bgr0);
     AVFrame* picture = av_frame_alloc();
     picture->format = AV_PIX_FMT_BGR0;
     picture->width = ContactSheet::kCellWidth;

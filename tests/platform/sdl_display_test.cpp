@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <string>
 
 #include "platform/realtime/sdl_display.h"
 #include "platform/realtime/window_keyboard.h"
 #include "support/manual_pace_clock.h"
+#include "support/scoped_environment.h"
 
 namespace demo3 {
 namespace {
@@ -27,21 +27,11 @@ SDL_Window* show_window() {
 class OffscreenDisplay : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    // Drawing on the CPU, so what the window shows can be read back.
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    // Through SDL's renderer, whose pixels it reads back; the software path has its own tests.
-    setenv("DEMO3_PRESENT", "gpu", 1);
     ASSERT_TRUE(display.set_mode(kGraphicsMode)) << display.error();
     SDL_SetWindowSize(show_window(), 320, 240);
     keyboard.key_waiting();
   }
-  void TearDown() override {
-    display.set_mode(kTextMode);
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("SDL_RENDER_DRIVER");
-    unsetenv("DEMO3_PRESENT");
-  }
+  void TearDown() override { display.set_mode(kTextMode); }
 
   void push_key(SDL_Keycode key) {
     SDL_Event event{};
@@ -53,6 +43,11 @@ class OffscreenDisplay : public ::testing::Test {
   // Retrace ticks since the display first read the clock.
   std::int64_t ticks() { return display.pacer().current_tick(); }
 
+  testing::ScopedEnvironment video_driver{"SDL_VIDEODRIVER", "offscreen"};
+  // Drawing on the CPU, so what the window shows can be read back.
+  testing::ScopedEnvironment render_driver{"SDL_RENDER_DRIVER", "software"};
+  // Through SDL's renderer, whose pixels it reads back; the software path has its own tests.
+  testing::ScopedEnvironment present_choice{"DEMO3_PRESENT", "gpu"};
   DisplayPreferences preferences;
   KeyLatch keys;
   testing::ManualPaceClock clock;
@@ -160,18 +155,14 @@ TEST_F(OffscreenDisplay, ThePictureIsLetterboxedInTheColourOfPaletteEntryZero) {
 
 TEST(SdlDisplay, NoWindowWithoutADesktopAndTheErrorSaysSo) {
   // The X11 driver asked for by name, with no X server to talk to.
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  const char* saved = std::getenv("DISPLAY");
-  std::string display_name = saved != nullptr ? saved : "";
-  unsetenv("DISPLAY");
+  testing::ScopedEnvironment driver("SDL_VIDEODRIVER", "x11");
+  testing::ScopedEnvironment no_server("DISPLAY", nullptr);
   DisplayPreferences preferences;
   KeyLatch keys;
   SdlDisplay display(preferences, keys);
   EXPECT_TRUE(display.set_mode(kTextMode)) << "text mode needs no window";
   EXPECT_FALSE(display.set_mode(kGraphicsMode));
   EXPECT_NE(display.error().find("no display to open a window on"), std::string::npos) << display.error();
-  if (saved != nullptr) setenv("DISPLAY", display_name.c_str(), 1);
-  unsetenv("SDL_VIDEODRIVER");
 }
 
 }  // namespace

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/realtime/sdl_display.h"
 #include "platform/realtime/window_keyboard.h"
+#include "support/scoped_environment.h"
 
 namespace demo3 {
 namespace {
@@ -37,12 +37,6 @@ std::array<int, 3> surface_pixel(SDL_Window* window, int x, int y) {
 
 class PresentPathChoice : public ::testing::Test {
  protected:
-  void SetUp() override { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
-  void TearDown() override {
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("SDL_RENDER_DRIVER");
-    unsetenv("DEMO3_PRESENT");
-  }
   PresentPath path_opened() {
     DisplayPreferences preferences;
     KeyLatch keys;
@@ -52,14 +46,18 @@ class PresentPathChoice : public ::testing::Test {
     display.set_mode(kTextMode);
     return path;
   }
+
+  testing::ScopedEnvironment video_driver{"SDL_VIDEODRIVER", "offscreen"};
+  testing::ScopedEnvironment render_driver{"SDL_RENDER_DRIVER", nullptr};
+  testing::ScopedEnvironment present_choice{"DEMO3_PRESENT", nullptr};
 };
 
 TEST_F(PresentPathChoice, ASoftwareRendererGivesTheSoftwarePathUnlessTheGpuIsAskedFor) {
-  setenv("SDL_RENDER_DRIVER", "software", 1);
+  render_driver.set("software");
   EXPECT_EQ(path_opened(), PresentPath::software);
-  setenv("DEMO3_PRESENT", "gpu", 1);
+  present_choice.set("gpu");
   EXPECT_EQ(path_opened(), PresentPath::gpu);
-  setenv("DEMO3_PRESENT", "software", 1);
+  present_choice.set("software");
   EXPECT_EQ(path_opened(), PresentPath::software);
 }
 
@@ -74,19 +72,15 @@ TEST(GlRendererName, SoftwareRasterisersAreTold) {
 class SoftwareWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("DEMO3_PRESENT", "software", 1);
     ASSERT_TRUE(display.set_mode(kGraphicsMode)) << display.error();
     ASSERT_EQ(display.present_path(), PresentPath::software);
     window = show_window();
     ASSERT_NE(window, nullptr);
   }
-  void TearDown() override {
-    display.set_mode(kTextMode);
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("DEMO3_PRESENT");
-  }
+  void TearDown() override { display.set_mode(kTextMode); }
 
+  testing::ScopedEnvironment video_driver{"SDL_VIDEODRIVER", "offscreen"};
+  testing::ScopedEnvironment present_choice{"DEMO3_PRESENT", "software"};
   DisplayPreferences preferences;
   KeyLatch keys;
   SdlDisplay display{preferences, keys};

@@ -38,9 +38,8 @@ for flag in $(grep -o -- '--[a-z-]*' "$work/out" | sort -u); do
 done
 
 # A failed write of the answer is a failure.
-if [ -w /dev/full ]; then
-  "$run_dir/demo3" --version >/dev/full 2>/dev/null && fail "demo3 --version into a full disk gave status 0"
-fi
+[ -c /dev/full ] || fail "no /dev/full here to write the answer into"
+"$run_dir/demo3" --version >/dev/full 2>/dev/null && fail "demo3 --version into a full disk gave status 0"
 
 # Flag errors: the flag, what it takes, what was given; nothing is rendered.
 while IFS='|' read -r args expected; do

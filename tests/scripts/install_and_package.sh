@@ -77,23 +77,6 @@ check_installed_capture() {
 }
 check_installed_capture "$prefix/bin/demo3-capture"
 
-# Without /proc, as in a chroot, the program finds its place from the name it was started by. (The
-# sanitizers' runtime itself needs /proc.)
-libraries=$(ldd "$prefix/bin/demo3-capture")  # whole, before grep may stop reading
-if grep -q libasan <<<"$libraries"; then
-  echo "note: a sanitized build, so not tried without /proc"
-elif unshare --mount --propagation private true 2>/dev/null; then
-  cat > "$work/without-proc" <<WRAP
-#!/bin/sh
-exec unshare --mount --propagation private sh -c 'mount -t tmpfs none /proc && exec "\$0" "\$@"' "$prefix/bin/demo3-capture" "\$@"
-WRAP
-  chmod +x "$work/without-proc"
-  [ "$(trace_of "$work/without-proc" "$work/elsewhere")" = "$as_built" ] ||
-    fail "without /proc the installed demo3-capture does not read the installed files"
-else
-  echo "note: no mount namespace here, so not tried without /proc"
-fi
-
 # The installed show takes the user's own module from the current directory too: a broken one fails.
 echo "not a module" > "$work/elsewhere/COMPOMU6.IT"
 (cd "$work/elsewhere" && exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/xdg" \

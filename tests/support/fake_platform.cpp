@@ -28,7 +28,7 @@ void FakePlatform::wait_retrace() { events.emplace_back("waitsync"); }
 
 void FakePlatform::present(const Frame& frame) {
   ++presents;
-  events.push_back("present " + crc32_hex(frame.data(), frame.size()));
+  events.push_back(frame_crcs ? "present " + crc32_hex(frame.data(), frame.size()) : "present");
   if (keep_frames) presented.push_back(frame);
   if (on_present) on_present(*this);
 }

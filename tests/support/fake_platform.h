@@ -43,6 +43,7 @@ class FakePlatform : public DisplayDevice,
   int handle = 1;  // what MIDASplayModule answers when it succeeds
   std::uint32_t refresh_rate = 70086;
   std::function<void(FakePlatform&)> on_present;  // called after each present
+  bool frame_crcs = true;  // false: "present" lines without the CRC, most of a run's time (the fuzzer's)
 
   // --- what the test reads back ---
   std::vector<std::string> events;  // "mode 19", "setpal <hex crc>", "present <hex crc>", "poll 3 3 5", ...

@@ -293,6 +293,10 @@ function pageWeight() {
 }
 
 (async () => {
+  if (!fs.existsSync(kChromium)) {
+    console.log(`SKIP: no browser at ${kChromium} (install-deps.sh installs Chromium; or set CHROMIUM)`);
+    process.exit(77);
+  }
   fs.mkdirSync(outDir, {recursive: true});
   const server = await serve(siteDir);
   const base = `http://127.0.0.1:${server.address().port}`;

@@ -1,6 +1,7 @@
 # Shared by the scripts that run the real demo3: a private X server, bounded waits, and cleanup of
 # every process they start. Source it; it sets `work` to a fresh directory removed on exit.
 
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/skips.sh"
 work=$(mktemp -d)
 started_pids=()
 
@@ -19,6 +20,7 @@ fail() {
 
 # Starts Xvfb on a free display number and exports DISPLAY.
 start_xvfb() {
+  require_commands Xvfb xdotool
   local size=${1:-1024x768x24}
   Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   started_pids+=($!)
@@ -98,6 +100,7 @@ LINES
 # Starts a private PulseAudio server (no sound card needed) with two null sinks, "demo3-test-sink"
 # (module demo3_test_sink) and "demo3-other-sink"; sets pulse_server for PULSE_SERVER.
 start_sound_server() {
+  require_commands pulseaudio pactl
   mkdir -p "$work/pulse"
   HOME="$work/pulse" XDG_RUNTIME_DIR="$work/pulse" XDG_CONFIG_HOME="$work/pulse" \
     pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --realtime=no \

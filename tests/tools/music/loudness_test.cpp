@@ -12,6 +12,7 @@
 #include <string>
 
 #include "generated_module.h"
+#include "support/command_on_path.h"
 
 namespace make_music_test {
 namespace {
@@ -35,6 +36,8 @@ double last_value(const std::string& text, const std::string& label) {
 }
 
 TEST(Loudness, IntegratedLoudnessIsBetweenMinusSixteenAndMinusTwelveLufsWithTruePeakBelowMinusOne) {
+  if (!demo3::testing::command_on_path("ffmpeg"))
+    GTEST_SKIP() << "ffmpeg not found (scripts/install-deps.sh installs it)";
   const std::filesystem::path wav =
       std::filesystem::temp_directory_path() / ("compomu6-" + std::to_string(getpid()) + ".wav");
   write_wav(wav.string());

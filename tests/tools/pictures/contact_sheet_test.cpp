@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "picture_checks.h"
+#include "support/command_on_path.h"
 
 namespace pictures {
 namespace {
 
 TEST(ContactSheet, CommittedImageMatchesThePicturesOfThisSource) {
+  if (!demo3::testing::command_on_path("convert") || !demo3::testing::command_on_path("identify"))
+    GTEST_SKIP() << "ImageMagick's convert and identify not found (scripts/install-deps.sh installs them)";
   const RgbImage fresh = contact_sheet(make_all_pictures());
   const auto committed =
       testing::imagemagick_rgb(std::filesystem::path(DEMO3_SOURCE_DIR) / "docs" / "pictures.png");

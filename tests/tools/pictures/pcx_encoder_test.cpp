@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "picture_checks.h"
+#include "support/command_on_path.h"
 
 namespace pictures {
 namespace {
@@ -85,6 +86,8 @@ TEST(PcxEncoder, ShowReaderGetsBackEveryPixelAndPaletteComponent) {
 }
 
 TEST(PcxEncoder, ImageMagickSeesTheSamePixelsThroughFullRangePalette) {
+  if (!demo3::testing::command_on_path("convert") || !demo3::testing::command_on_path("identify"))
+    GTEST_SKIP() << "ImageMagick's convert and identify not found (scripts/install-deps.sh installs them)";
   for (const Pattern& pattern : kPatterns) {
     SCOPED_TRACE(pattern.name);
     const Picture picture = picture_of(pattern);

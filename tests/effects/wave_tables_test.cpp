@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "demo/timeline.h"
+#include "effects/wave_tables.h"
 
 namespace demo3 {
 namespace {
