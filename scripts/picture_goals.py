@@ -47,7 +47,7 @@ STROBE_EVERY = 32  # at most one pair of frames in this many strobes
 PILE_POSITIONS = range(16, 20)
 PILE_FRAMES_PER_POSITION = 6
 # The box around the vanishing point where receding stars gather, and how little of it may show them.
-PILE_X0, PILE_X1, PILE_Y0, PILE_Y1 = 151, 169, 94, 106
+PILE_X0, PILE_X1, PILE_Y0, PILE_Y1 = 148, 172, 92, 108
 MAX_PILE_LIT = 0.05
 MOVING_POSITIONS = (16, 17)
 MIN_MOVING_STARS = 50

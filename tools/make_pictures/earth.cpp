@@ -16,9 +16,9 @@ constexpr std::uint32_t kSeed = 0x45415254;
 constexpr double kPlanetX = 232, kPlanetY = 178, kPlanetR = 92;
 constexpr double kMoonX = 62, kMoonY = 156, kMoonR = 17;
 constexpr double kAtmosphere = 5;
-// Reaching past the pile of stars, and tilted a little, as a disc seen at a slant.
-constexpr double kGalaxyRx = 18, kGalaxyRy = 11, kGalaxyTilt = -0.3;
-// The logo's wheel: bright against space, as colourful as the screen shows every hue at that lightness.
+// Tilted a little, as a disc seen at a slant; its fill reaches further, over the whole of the pile's box.
+constexpr double kGalaxyRx = 18, kGalaxyRy = 11, kGalaxyTilt = -0.3, kGalaxyReach = 1.4;
+// The logo's wheel: bright against space, and colourful within what the screen shows of every hue there.
 constexpr double kLogoLightness = 72, kLogoChroma = 32;
 // Towards the sun: upper left, a little in front.
 constexpr double kSunX = -0.75, kSunY = -0.40, kSunZ = 0.53;
@@ -97,10 +97,12 @@ bool in_pile(int x, int y) {
 // A spiral seen at a slant: a bright core and two arms winding out into the dark. Where it is black it
 // stays space, so that stars still show there, but for the pile's box.
 void draw_galaxy(Picture& p) {
-  const Ellipse disc{kVanishingX + 0.5, kVanishingY + 0.5, kGalaxyRx, kGalaxyRy, 1, kGalaxyTilt};
-  fill_ellipse(p, disc, [](const ShapePoint& s) {
-    const double r = std::sqrt(s.u * s.u + s.v * s.v);
-    const double arms = std::pow(0.5 + 0.5 * std::cos(2 * std::atan2(s.v, s.u) - 7 * r), 2);
+  const Ellipse reach{
+      kVanishingX + 0.5, kVanishingY + 0.5, kGalaxyRx * kGalaxyReach, kGalaxyRy * kGalaxyReach, 1,
+      kGalaxyTilt};
+  fill_ellipse(p, reach, [](const ShapePoint& s) {
+    const double u = s.u * kGalaxyReach, v = s.v * kGalaxyReach, r = std::sqrt(u * u + v * v);
+    const double arms = std::pow(0.5 + 0.5 * std::cos(2 * std::atan2(v, u) - 7 * r), 2);
     const double core = std::exp(-r * r * 22);
     const double light = core + 0.8 * arms * (1 - r) * smoothstep(0.1, 0.35, r);
     const int entry = kGalaxy.dithered(light, s.x, s.y);

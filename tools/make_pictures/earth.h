@@ -14,9 +14,9 @@ inline constexpr int kWheelStep = 2;
 inline constexpr int kWheelEntries = 256 / kWheelStep;
 
 // Stars that recede for long all end up at the vanishing point, where they would pile up into a solid
-// white block this far around it; the galaxy drawn there covers it.
+// white block, and linger in a thin frame around it, this far from it; the galaxy drawn there covers it.
 inline constexpr int kVanishingX = 160, kVanishingY = 100;
-inline constexpr int kPileHalfWidth = 9, kPileHalfHeight = 6;
+inline constexpr int kPileHalfWidth = 12, kPileHalfHeight = 8;
 
 Picture make_earth();
 
