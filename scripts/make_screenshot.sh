@@ -9,9 +9,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 (cd "$run_dir" && ./demo3-capture --seed 1 --trace "$work/trace.txt" > /dev/null)
 
-# An order position and how far through its frames: the title over red, yellow and black plasma;
-# raindrops on the water; the starfield under its logo; the credits once faded in.
-shots=("1 0.63" "4 0.45" "18 0.67" "25 1")
+# An order position and how far through its frames: the largest title over red, yellow and black
+# plasma; the trail of the moving drop closing its ring on the water; the stars streaming out past
+# the earth; the last picture under both logos.
+shots=("0 0.56" "6 0.5" "16 0.27" "23 0.5")
 tiles=()
 for shot in "${shots[@]}"; do
   read -r position fraction <<< "$shot"

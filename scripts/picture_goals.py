@@ -7,7 +7,12 @@ Prints one line per goal and exits 1 if any is missed:
 - water: over frames spread through positions 5 to 11, the share of inner pixels, not in deep
   shadow, whose hue differs from the same pixel on still water, and the share clamped to 30 or 230;
 - the water palette's entry 15 (the stars of position 12 use it) is bright;
-- the logo of positions 18 and 19 cycles its colours instead of strobing.
+- the logo of positions 18 and 19 cycles its colours instead of blinking out or strobing: over
+  consecutive frames across the two, how many show the logo's area at the background (over half its
+  pixels within CIE76 2.3, one just-noticeable difference, of the earth picture beneath), and how
+  many pairs of frames differ by a mean CIE76 above 25 over the logo;
+- at positions 16 to 19 the stars that recede to the vanishing point do not pile up into a white
+  block there, while at 16 and 17 the moving stars still show elsewhere.
 
 Colours are compared in CIELAB (D65), from the palette's 6-bit components widened as the screen
 shows them. A hue change is CIE Delta H*ab above 10: the part of the colour difference that is hue
@@ -33,10 +38,20 @@ MAX_HUE_CHANGED = 0.05
 MAX_CLAMPED = 0.06
 CLAMPS = (30, 230)
 MIN_STAR_LUMINANCE = 0.6
-LOGO_POSITION = 18
-LOGO_CYCLE = 16  # frames: the logo's values are multiples of 16 added once a frame
+LOGO_POSITIONS = (18, 19)
+LOGO_FRAMES = 129  # a whole turn of the logo's colours and one frame more, across the two positions
+AT_BACKGROUND = 2.3
 LOGO_STROBE = 25.0
-MAX_STROBE_PAIRS = LOGO_CYCLE // 8
+BLANK_EVERY = 64  # at most one frame in this many shows the logo's area at the background
+STROBE_EVERY = 32  # at most one pair of frames in this many strobes
+PILE_POSITIONS = range(16, 20)
+PILE_FRAMES_PER_POSITION = 6
+# The box around the vanishing point where receding stars gather, and how little of it may show them.
+PILE_X0, PILE_X1, PILE_Y0, PILE_Y1 = 148, 172, 92, 108
+MAX_PILE_LIT = 0.05
+MOVING_POSITIONS = (16, 17)
+MIN_MOVING_STARS = 50
+STAR_WHITE = 15
 # The logo drawn at positions 18 and 19, as its rectangle on the sheet and its place on the screen.
 LOGO_SHEET_X, LOGO_SHEET_Y, LOGO_WIDTH, LOGO_HEIGHT = 1, 110, 241, 25
 LOGO_X, LOGO_Y = 2, 2
@@ -149,15 +164,36 @@ def water_goals(still, frames):
     return changed / lit, lit / total, clamped / total
 
 
-def logo_strobe_pairs(run_dir, frames):
+def logo_goals(run_dir, frames):
+    """How many frames show the logo's area at the background, and the mean change over it per pair."""
     sheet, _ = read_pcx(os.path.join(run_dir, "KIVI.PCX"))
+    earth, _ = read_pcx(os.path.join(run_dir, "EARTH.PCX"))
     logo = [(LOGO_Y + j) * WIDTH + LOGO_X + i for j in range(LOGO_HEIGHT) for i in range(LOGO_WIDTH)
             if sheet[(LOGO_SHEET_Y + j) * WIDTH + LOGO_SHEET_X + i] != 0]
+    labs = [lab_palette(pal) for _, pal in frames]
+    blank = 0
+    for (pixels, _), colours in zip(frames, labs):
+        hidden = sum(delta_e76(colours[pixels[i]], colours[earth[i]]) < AT_BACKGROUND for i in logo)
+        blank += 2 * hidden > len(logo)
     means = []
-    for (a, pal_a), (b, pal_b) in zip(frames, frames[1:]):
-        lab_a, lab_b = lab_palette(pal_a), lab_palette(pal_b)
+    for (a, _), (b, _), lab_a, lab_b in zip(frames, frames[1:], labs, labs[1:]):
         means.append(sum(delta_e76(lab_a[a[i]], lab_b[b[i]]) for i in logo) / len(logo))
-    return means
+    return blank, means
+
+
+def pile_box(i):
+    return PILE_X0 <= i % WIDTH <= PILE_X1 and PILE_Y0 <= i // WIDTH <= PILE_Y1
+
+
+def star_goals(frames_by_position):
+    """The share of the pile's box lit in star white, and the stars a frame outside it while they move."""
+    box = [i for i in range(WIDTH * HEIGHT) if pile_box(i)]
+    piled = [pixels for p in PILE_POSITIONS for pixels, _ in frames_by_position[p]]
+    lit = sum(pixels[i] == STAR_WHITE for pixels in piled for i in box) / (len(box) * len(piled))
+    moving = [pixels for p in MOVING_POSITIONS for pixels, _ in frames_by_position[p]]
+    outside = sum(sum(v == STAR_WHITE for v in pixels) - sum(pixels[i] == STAR_WHITE for i in box)
+                  for pixels in moving) / len(moving)
+    return lit, outside
 
 
 def spread(numbers, count):
@@ -173,15 +209,17 @@ def main():
         by_position = presents_by_position(run_dir, work)
         still = by_position[3][0]  # the first water frame: the heights are still all 0
         water = [k for p in WATER_POSITIONS for k in spread(by_position[p], WATER_FRAMES_PER_POSITION)]
-        logo_start = spread(by_position[LOGO_POSITION], 1)[0]
-        logo = list(range(logo_start, logo_start + LOGO_CYCLE + 1))
-        dumped = dump_frames(run_dir, work, [still] + water + logo)
+        logo_start = by_position[LOGO_POSITIONS[1]][0] - LOGO_FRAMES // 2
+        logo = list(range(logo_start, logo_start + LOGO_FRAMES))
+        pile = {p: spread(by_position[p], PILE_FRAMES_PER_POSITION) for p in PILE_POSITIONS}
+        dumped = dump_frames(run_dir, work, [still] + water + logo + [k for p in pile.values() for k in p])
 
     hue_changed, lit, clamped = water_goals(dumped[still], [dumped[k] for k in water])
     _, water_pal = read_pcx(os.path.join(run_dir, "ERROR.PCX"))
     star = luminance(water_pal[45:48])
-    means = logo_strobe_pairs(run_dir, [dumped[k] for k in logo])
+    blank, means = logo_goals(run_dir, [dumped[k] for k in logo])
     strobes = sum(m > LOGO_STROBE for m in means)
+    pile_lit, moving_stars = star_goals({p: [dumped[k] for k in ks] for p, ks in pile.items()})
 
     goals = [
         (f"water: {hue_changed:.1%} of the lit inner pixels change hue (Delta H*ab > {HUE_CHANGE:g}; "
@@ -191,9 +229,15 @@ def main():
          f"at most {MAX_CLAMPED:.0%}"),
         (f"ERROR.PCX entry 15: relative luminance {star:.2f}", star >= MIN_STAR_LUMINANCE,
          f"at least {MIN_STAR_LUMINANCE:g}"),
-        (f"logo at position {LOGO_POSITION}: {strobes} of {len(means)} frame pairs above CIE76 {LOGO_STROBE:g} "
-         f"(means {min(means):.0f}..{max(means):.0f})", strobes <= MAX_STROBE_PAIRS,
-         f"at most {MAX_STROBE_PAIRS}"),
+        (f"logo at positions 18 and 19: {blank} of {len(logo)} frames at the background",
+         blank <= len(logo) // BLANK_EVERY, f"at most {len(logo) // BLANK_EVERY}, one in {BLANK_EVERY}"),
+        (f"logo at positions 18 and 19: {strobes} of {len(means)} frame pairs above CIE76 {LOGO_STROBE:g} "
+         f"(means {min(means):.0f}..{max(means):.0f})", strobes <= len(means) // STROBE_EVERY,
+         f"at most {len(means) // STROBE_EVERY}, one in {STROBE_EVERY}"),
+        (f"stars at positions 16 to 19: {pile_lit:.1%} of the pile's box at the vanishing point lit",
+         pile_lit <= MAX_PILE_LIT, f"at most {MAX_PILE_LIT:.0%}"),
+        (f"stars at positions 16 and 17: {moving_stars:.0f} lit a frame outside that box",
+         moving_stars >= MIN_MOVING_STARS, f"at least {MIN_MOVING_STARS}"),
     ]
     for text, met, goal in goals:
         print(f"{'ok  ' if met else 'MISS'} {text}; goal {goal}")

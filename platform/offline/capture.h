@@ -23,7 +23,7 @@ struct CaptureOptions {
   std::string wav_path;
   std::string video_path;  // container by extension: .mp4, .mkv, ...
   VideoSettings video;
-  std::string contact_sheet_path;  // a PNG of each order position's first picture
+  std::string contact_sheet_path;  // a PNG of the middle of each order position
   std::filesystem::path directory = ".";  // where the module and pictures are
   // A show still running after this much virtual time is stopped as by a key, and the capture fails;
   // a real module ends in a few minutes.

@@ -1,5 +1,5 @@
 // The contact sheet: the pictures scaled to 4:3 as the window scales them, each labelled with its
-// order position and time in the show's own pixel font.
+// order position and the time it began in the show's own pixel font.
 #include "platform/offline/contact_sheet.h"
 
 extern "C" {
@@ -20,61 +20,72 @@ namespace {
 
 constexpr std::uint8_t kBackground = 24;
 constexpr std::uint8_t kLabelInk = 200;
-constexpr int kLabelScale = 2;
-
-std::string label_of(int position, std::int64_t tick) {
-  double seconds = static_cast<double>(tick) * 1000 / kRetraceTicksPer1000s;
-  char text[48];
-  std::snprintf(text, sizeof text, "%d  %d:%04.1f", position, static_cast<int>(seconds) / 60,
-                seconds - 60 * (static_cast<int>(seconds) / 60));
-  return text;
-}
 
 }  // namespace
 
-ContactSheet::ContactSheet()
-    : screen_([this](std::int64_t tick, const Frame& frame, const Palette& palette) {
-        if (tick == shot_tick_) shots_.push_back({shot_position_, tick, frame, palette});
-      }) {}
+std::string ContactSheet::label(int position, std::int64_t start_tick) {
+  // Rounded to a tenth before it is split, so that 59.96 s reads 1:00.0 rather than 0:60.0.
+  const std::int64_t tenths = (start_tick * 10'000 + kRetraceTicksPer1000s / 2) / kRetraceTicksPer1000s;
+  char text[48];
+  std::snprintf(text, sizeof text, "%d  %lld:%02lld.%lld", position, static_cast<long long>(tenths / 600),
+                static_cast<long long>(tenths / 10 % 60), static_cast<long long>(tenths % 10));
+  return text;
+}
 
-void ContactSheet::position_polled(int position) {
+void ContactSheet::position_polled(int position, std::int64_t tick) {
+  if (position == visiting_) return;
+  end_visit(tick);
   if (position < 0) return;
   if (static_cast<std::size_t>(position) >= seen_.size())
     seen_.resize(static_cast<std::size_t>(position) + 1);
   if (seen_[static_cast<std::size_t>(position)]) return;
   seen_[static_cast<std::size_t>(position)] = true;
-  if (waiting_position_ >= 0) take_current(waiting_position_, tick_);
-  waiting_position_ = position;
+  visiting_ = position;
+  visit_start_ = tick;
+  stride_ = 1;
+  next_sample_ = tick;
 }
 
 void ContactSheet::palette_set(std::int64_t tick, const Palette& palette) {
-  tick_ = tick;
-  palette_ = palette;
-  screen_.palette_set(tick, palette);
+  advance_to(tick);
+  screen_.palette = palette;
 }
 
 void ContactSheet::presented(std::int64_t tick, const Frame& frame) {
-  tick_ = tick;
-  frame_ = frame;
-  screen_.presented(tick, frame);
-  if (waiting_position_ < 0) return;
-  shot_position_ = waiting_position_;
-  shot_tick_ = tick;
-  waiting_position_ = -1;
+  advance_to(tick);
+  screen_.frame = frame;
 }
 
-void ContactSheet::finish(std::int64_t end_tick) {
-  screen_.finish(end_tick);
-  if (waiting_position_ >= 0) take_current(waiting_position_, tick_);
-  waiting_position_ = -1;
+void ContactSheet::finish(std::int64_t end_tick) { end_visit(end_tick); }
+
+void ContactSheet::advance_to(std::int64_t tick) {
+  if (visiting_ < 0) return;
+  for (; next_sample_ < tick; next_sample_ += stride_) {
+    if (samples_.size() == kSamples) {
+      for (std::size_t i = 1; i < kSamples / 2; ++i) samples_[i] = std::move(samples_[2 * i]);
+      samples_.resize(kSamples / 2);
+      stride_ *= 2;
+    }
+    samples_.push_back(screen_);
+  }
 }
 
-void ContactSheet::take_current(int position, std::int64_t tick) {
-  shots_.push_back({position, tick, frame_, palette_});
+void ContactSheet::end_visit(std::int64_t end_tick) {
+  if (visiting_ < 0) return;
+  advance_to(end_tick);
+  // The sample nearest the middle; a visit that ended in the tick it began shows the screen as it is.
+  Screen shown = screen_;
+  if (!samples_.empty()) {
+    const std::int64_t middle = (end_tick - visit_start_) / 2;
+    const auto nearest = static_cast<std::size_t>((middle + stride_ / 2) / stride_);
+    shown = std::move(samples_[std::min(nearest, samples_.size() - 1)]);
+  }
+  shots_.push_back({visiting_, visit_start_, std::move(shown)});
+  samples_.clear();
+  visiting_ = -1;
 }
 
 std::vector<std::uint8_t> ContactSheet::draw(int& width, int& height) const {
-  // A position that never presented is taken before the tick of the one before it is over.
   std::vector<Shot> in_order = shots_;
   std::stable_sort(in_order.begin(), in_order.end(),
                    [](const Shot& a, const Shot& b) { return a.position < b.position; });
@@ -101,12 +112,12 @@ std::vector<std::uint8_t> ContactSheet::draw(int& width, int& height) const {
     const Shot& shot = in_order[static_cast<std::size_t>(i)];
     const int left = kGap + i % kColumns * (kCellWidth + kGap);
     const int top = kGap + i / kColumns * (kCellHeight + kLabelHeight + kGap);
-    scaler.convert(shot.frame, shot.palette, *picture);
+    scaler.convert(shot.screen.frame, shot.screen.palette, *picture);
     for (int y = 0; y < kCellHeight; ++y) {
       for (int x = 0; x < kCellWidth; ++x)
         put(left + x, top + y, picture->data[0] + y * picture->linesize[0] + x * 4);
     }
-    const pictures::Mask label = pictures::text_mask(label_of(shot.position, shot.tick));
+    const pictures::Mask label = pictures::text_mask(ContactSheet::label(shot.position, shot.start_tick));
     const int label_left = left + 2;
     const int label_top = top + kCellHeight + (kLabelHeight - label.height * kLabelScale) / 2;
     for (int y = 0; y < label.height * kLabelScale; ++y) {

@@ -1,5 +1,6 @@
-// The --contact-sheet output: one picture of each order position the show reached, taken at the
-// position's first present as the video shows that tick (its last palette), in a labelled grid.
+// The --contact-sheet output: one picture of each order position the show reached, the screen as the
+// video shows it in the middle of the position's first visit, in a grid labelled with the time each
+// position began.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/offline/screen_changes.h"
 #include "platform/platform.h"
 
 namespace demo3 {
@@ -19,14 +19,17 @@ class ContactSheet {
   static constexpr int kCellWidth = 320;  // each picture at 4:3, as the window shows it
   static constexpr int kCellHeight = 240;
   static constexpr int kLabelHeight = 16;
+  static constexpr int kLabelScale = 2;  // the pixel font's glyphs, doubled
   static constexpr int kGap = 4;
 
-  ContactSheet();
+  // A cell's label: the position and the time its first poll came, as m:ss.s.
+  static std::string label(int position, std::int64_t start_tick);
 
-  void position_polled(int position);
+  // A position's first visit lasts until a poll answers another position.
+  void position_polled(int position, std::int64_t tick);
   void palette_set(std::int64_t tick, const Palette& palette);
   void presented(std::int64_t tick, const Frame& frame);
-  // Takes the last pictures; a position that never presented shows the screen as it was when it began.
+  // Ends the visit under way at the end tick.
   void finish(std::int64_t end_tick);
 
   // The sheet as packed RGB, its size in `width` and `height`.
@@ -35,23 +38,31 @@ class ContactSheet {
   std::optional<std::string> write_failure(const std::filesystem::path& path) const;
 
  private:
+  // Keeps a visit's samples to a few megabytes however long it lasts.
+  static constexpr std::size_t kSamples = 64;
+
+  struct Screen {
+    Frame frame{};
+    Palette palette{};
+  };
   struct Shot {
     int position;
-    std::int64_t tick;
-    Frame frame;
-    Palette palette;
+    std::int64_t start_tick;
+    Screen screen;
   };
-  void take_current(int position, std::int64_t tick);
+  // Samples the screen, as it stood at their end, at the visit's ticks before this one, which are over.
+  void advance_to(std::int64_t tick);
+  void end_visit(std::int64_t end_tick);
 
-  ScreenChanges screen_;
   std::vector<Shot> shots_;
   std::vector<bool> seen_;
-  int waiting_position_ = -1;  // polled, not presented yet
-  int shot_position_ = -1;  // presented at shot_tick_, taken when that tick is over
-  std::int64_t shot_tick_ = -1;
-  std::int64_t tick_ = 0;  // of the last change
-  Frame frame_{};
-  Palette palette_{};
+  int visiting_ = -1;  // the position on its first visit, or -1
+  std::int64_t visit_start_ = 0;
+  // Every stride_ ticks from the visit's start; when full, every other one goes and the stride doubles.
+  std::vector<Screen> samples_;
+  std::int64_t stride_ = 1;
+  std::int64_t next_sample_ = 0;
+  Screen screen_;  // after the last change
 };
 
 }  // namespace demo3

@@ -92,7 +92,8 @@ bool OfflineSoundLibrary::MIDASgetPlayStatus(int play_handle, PlayStatus& status
   bool ok = ModuleSoundLibrary::MIDASgetPlayStatus(play_handle, status);
   state_.trace.line("poll " + std::to_string(status.position) + " " + std::to_string(status.pattern) + " " +
                     std::to_string(status.row));
-  if (state_.contact_sheet != nullptr) state_.contact_sheet->position_polled(status.position);
+  if (state_.contact_sheet != nullptr)
+    state_.contact_sheet->position_polled(status.position, state_.clock.retrace_tick());
   if (state_.progress != nullptr) {
     state_.progress->update(state_.clock.now_ns(), status.position, status.row, state_.presents);
   }

@@ -78,8 +78,9 @@ void add_video_options(CLI::App& app, CaptureOptions& options) {
       ->needs(video)
       ->group(group);
   app.add_option("--contact-sheet", options.contact_sheet_path,
-                 "Write a PNG of the first picture of each order position the show\n"
-                 "reached, as the video shows it, labelled with position and time")
+                 "Write a PNG of each order position the show reached: the screen in\n"
+                 "the middle of the position as the video shows it, labelled with the\n"
+                 "position and the time it began")
       ->type_name("FILE")
       ->group(group);
   app.add_flag("--every-retrace", options.video.every_retrace,

@@ -1,9 +1,10 @@
-// The planet: a lit sphere with noise continents, clouds, city lights and air; a cratered moon; faint fixed
-// stars.
+// The planet: a lit sphere with noise continents, clouds, city lights and air; a cratered moon; a galaxy at
+// the vanishing point; faint fixed stars.
 #include "earth.h"
 
 #include "colour.h"
 #include "noise.h"
+#include "pictures.h"
 #include "shapes.h"
 #include "sheet.h"
 
@@ -15,20 +16,24 @@ constexpr std::uint32_t kSeed = 0x45415254;
 constexpr double kPlanetX = 232, kPlanetY = 178, kPlanetR = 92;
 constexpr double kMoonX = 62, kMoonY = 156, kMoonR = 17;
 constexpr double kAtmosphere = 5;
-// The logo's wheel: bright against space, and small enough that its turns read as a smooth cycle.
-constexpr double kLogoLightness = 72, kLogoChroma = 22;
+// Tilted a little, as a disc seen at a slant; its fill reaches further, over the whole of the pile's box.
+constexpr double kGalaxyRx = 18, kGalaxyRy = 11, kGalaxyTilt = -0.3, kGalaxyReach = 1.4;
+// The logo's wheel: bright against space, and colourful within what the screen shows of every hue there.
+constexpr double kLogoLightness = 72, kLogoChroma = 32;
 // Towards the sun: upper left, a little in front.
 constexpr double kSunX = -0.75, kSunY = -0.40, kSunZ = 0.53;
 
-// The palette's ramps; none touches entry 15 or a multiple of 16.
-const Ramp kDimStars = contiguous(1, 14);
-const Ramp kOcean = skipping_multiples(17, 63, kLogoCycleStep);
-const Ramp kGrass = skipping_multiples(65, 95, kLogoCycleStep);
-const Ramp kDesert = skipping_multiples(97, 127, kLogoCycleStep);
-const Ramp kCloud = skipping_multiples(129, 175, kLogoCycleStep);
-const Ramp kAir = skipping_multiples(177, 207, kLogoCycleStep);
-const Ramp kCities = skipping_multiples(209, 223, kLogoCycleStep);
-const Ramp kMoon = skipping_multiples(225, 254, kLogoCycleStep);
+// The palette's ramps: the odd entries but star white.
+const Ramp kDimStars = skipping_multiples(1, 13, kWheelStep);
+const Ramp kOcean = skipping_multiples(17, 61, kWheelStep);
+const Ramp kGrass = skipping_multiples(63, 91, kWheelStep);
+const Ramp kDesert = skipping_multiples(93, 121, kWheelStep);
+const Ramp kCloud = skipping_multiples(123, 167, kWheelStep);
+const Ramp kAir = skipping_multiples(169, 197, kWheelStep);
+const Ramp kCities = skipping_multiples(199, 211, kWheelStep);
+const Ramp kMoon = skipping_multiples(213, 241, kWheelStep);
+// Its first entry is as black as space, so the galaxy's edge fades into it while still keeping stars off.
+const Ramp kGalaxy = skipping_multiples(243, 255, kWheelStep);
 
 double sunlight(double nx, double ny, double nz) { return nx * kSunX + ny * kSunY + nz * kSunZ; }
 
@@ -85,12 +90,40 @@ void draw_moon(Picture& p) {
   });
 }
 
+bool in_pile(int x, int y) {
+  return std::abs(x - kVanishingX) <= kPileHalfWidth && std::abs(y - kVanishingY) <= kPileHalfHeight;
+}
+
+// A spiral seen at a slant: a bright core and two arms winding out into the dark. Where it is black it
+// stays space, so that stars still show there, but for the pile's box.
+void draw_galaxy(Picture& p) {
+  const Ellipse reach{
+      kVanishingX + 0.5, kVanishingY + 0.5, kGalaxyRx * kGalaxyReach, kGalaxyRy * kGalaxyReach, 1,
+      kGalaxyTilt};
+  fill_ellipse(p, reach, [](const ShapePoint& s) {
+    const double u = s.u * kGalaxyReach, v = s.v * kGalaxyReach, r = std::sqrt(u * u + v * v);
+    const double arms = std::pow(0.5 + 0.5 * std::cos(2 * std::atan2(v, u) - 7 * r), 2);
+    const double core = std::exp(-r * r * 22);
+    const double light = core + 0.8 * arms * (1 - r) * smoothstep(0.1, 0.35, r);
+    const int entry = kGalaxy.dithered(light, s.x, s.y);
+    return entry == kGalaxy.entries.front() && !in_pile(s.x, s.y) ? -1 : entry;
+  });
+}
+
+// The logo's pixels over a fixed star would walk the picture's own colours, so none lies under its ink.
 void draw_fixed_stars(Picture& p) {
   constexpr int kStars = 110;
+  const Picture sheet = make_sheet();
+  const auto under_logo = [&](int x, int y) {
+    const int i = x - kPitihanX, j = y - kPitihanY;
+    return i >= 0 && i < kPitihanRect.width && j >= 0 && j < kPitihanRect.height &&
+           sheet.at(kPitihanRect.x + i, kPitihanRect.y + j) != 0;
+  };
   for (int i = 0; i < kStars; ++i) {
     const int x = static_cast<int>(hash(i, 0, 0, kSeed) % kWidth),
               y = static_cast<int>(hash(i, 1, 0, kSeed) % kHeight);
-    if (p.at(x, y) == kSpace) p.at(x, y) = static_cast<std::uint8_t>(kDimStars.index(hash01(i, 2, 0, kSeed)));
+    if (p.at(x, y) == kSpace && !under_logo(x, y))
+      p.at(x, y) = static_cast<std::uint8_t>(kDimStars.index(hash01(i, 2, 0, kSeed)));
   }
 }
 
@@ -98,6 +131,7 @@ void draw_fixed_stars(Picture& p) {
 
 Picture make_earth() {
   Picture p;
+  draw_galaxy(p);
   draw_planet(p);
   draw_moon(p);
   draw_fixed_stars(p);
@@ -111,15 +145,14 @@ Picture make_earth() {
   paint(p.palette, kAir, {hex(0x040A20), hex(0x0C2460), hex(0x2458B0), hex(0x64ACF0), hex(0xB8ECFF)});
   paint(p.palette, kCities, {hex(0x3A1600), hex(0xFFB040), hex(0xFFF2C4)});
   paint(p.palette, kMoon, {hex(0x0C0C10), hex(0x48464E), hex(0x9A96A0), hex(0xECE8E2)});
-  // The logo's colours as it cycles. Each frame adds the logo again, so a pixel under a value of 16k
-  // steps from entry 16j to 16(j + k). Entry 16j takes hue (o·j mod 16)/16 of a wheel of one
-  // lightness, where o is the outline's k (9, its own inverse mod 16): the outline then turns a
-  // sixteenth of the wheel a frame, and the logo's other odd values three and five sixteenths.
-  const int outline_step = kCyclingTones.outline / kLogoCycleStep;
-  for (int j = 1; j < 256 / kLogoCycleStep; ++j) {
-    const double turn = static_cast<double>(outline_step * j % 16) / 16;
-    p.palette[static_cast<std::size_t>(j * kLogoCycleStep)] =
-        to_rgb6(from_lch({kLogoLightness, kLogoChroma, 360 * turn}));
+  paint(p.palette, kGalaxy,
+        {hex(0x000000), hex(0x0E0C1E), hex(0x2C2848), hex(0x6A5C84), hex(0xC8B8C8), hex(0xFFF4E0)});
+  // The logo's colours as it cycles. Each frame adds the logo again, so over space a pixel under a value
+  // of 2d steps from entry 2k to 2(k + d): entry 2k takes hue k/128 of a wheel of one lightness, so a
+  // small d turns the pixel a little a frame, and an odd one brings it back to black only once in 128.
+  for (int k = 1; k < kWheelEntries; ++k) {
+    p.palette[static_cast<std::size_t>(k * kWheelStep)] =
+        to_rgb6(from_lch({kLogoLightness, kLogoChroma, 360.0 * k / kWheelEntries}));
   }
   return p;
 }

@@ -26,11 +26,12 @@ struct LogoTones {
 // two ends of that palette's bright ramp: dark letters outlined in white. The shade, below 128, is
 // drawn only in bevelled (larger) logos, which are never halved.
 inline constexpr LogoTones kPlasmaTones{222, 112, 128, 128, 144};
-// Added again and again over the starfield, the logo's values walk through the multiples of 16,
-// which the earth's palette keeps for them. Each is an odd multiple, so that each walks through all
-// sixteen and never sits on space's black but once a cycle; as signed bytes they are -112..-48, so
-// halved over the third teddy picture they fall on 200..232, its bright ramp.
-inline constexpr LogoTones kCyclingTones{144, 176, 176, 208, 208};
+// Added again and again over the starfield, a value of 2d walks the earth's wheel of hues on the even
+// entries d steps a frame. Twice an odd number, each meets space's black only once in 128 frames, and
+// small, each turns at most 3/128 of the wheel a frame: the outline and the lower face one way, the
+// upper face the other. Halved over the third teddy picture they fall on 3, 1 and 255, which that
+// picture paints in its bright ramp's colours.
+inline constexpr LogoTones kCyclingTones{6, 2, 2, 254, 254};
 
 Picture make_sheet();
 

@@ -7,7 +7,8 @@ namespace pictures {
 
 Picture make_teddy_portrait();
 Picture make_teddy_night();
-// Keeps entries 192..239 for the logo ramp, and calm, dark ground where the logos fall.
+// Keeps entries 192..239 for the logo ramp and 1, 3 and 255 for the halved starfield logo, and calm,
+// dark ground where the logos fall.
 Picture make_teddy_sunset();
 
 }  // namespace pictures

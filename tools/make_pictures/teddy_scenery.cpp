@@ -5,8 +5,8 @@
 
 namespace pictures::scenery {
 
-TeddyColours teddy_colours(const Ramp& ribbon, int glint) {
-  return {kFur, kMuzzle, kDark, ribbon, kOutline, glint};
+TeddyColours teddy_colours(const Ramp& ribbon, int glint, const Ramp& dark) {
+  return {kFur, kMuzzle, dark, ribbon, kOutline, glint};
 }
 
 void fill_rows(Picture& p, int y0, int y1, const std::function<int(int, int)>& pixel) {

@@ -16,7 +16,7 @@ inline const Ramp kFur = contiguous(64, 48);
 inline const Ramp kMuzzle = contiguous(112, 16);
 inline const Ramp kBackdrop = contiguous(128, 64);  // wall or sky
 
-TeddyColours teddy_colours(const Ramp& ribbon, int glint);
+TeddyColours teddy_colours(const Ramp& ribbon, int glint, const Ramp& dark = kDark);
 // Sets every pixel of rows y0..y1-1 to pixel(x, y).
 void fill_rows(Picture& p, int y0, int y1, const std::function<int(int, int)>& pixel);
 // A soft dark patch on whatever lies below, for a teddy sitting on it; only entries of `ramp` darken.

@@ -14,6 +14,8 @@ Picture make_teddy_sunset() {
   Picture p;
   const Ramp ground = contiguous(16, 32), cloth = contiguous(48, 16), scarf = contiguous(240, 15);
   const Ramp gold = contiguous(kLogoRampFirst, kLogoRampLast - kLogoRampFirst + 1);
+  // Its own dark shades, clear of entries 1 and 3, where the halved starfield logo falls.
+  const Ramp dark = contiguous(4, 12);
   constexpr std::uint32_t kSeed = 0x54454433;
   constexpr double kSunX = 238, kSunY = 150, kSunR = 34;
   constexpr int kHorizon = 150;
@@ -38,7 +40,7 @@ Picture make_teddy_sunset() {
   for (const int pole : {kBannerLeft - 4, kBannerRight + 1}) {
     for (int y = kBannerTop - 8; y < 178; ++y) {
       for (int x = pole; x < pole + 4; ++x)
-        p.at(x, y) = static_cast<std::uint8_t>(x == pole ? kOutline : kDark.index(0.35 + 0.2 * (x - pole)));
+        p.at(x, y) = static_cast<std::uint8_t>(x == pole ? kOutline : dark.index(0.35 + 0.2 * (x - pole)));
     }
     fill_ellipse(p, {pole + 2.0, kBannerTop - 9.0, 3.5, 3.5},
                  [&](const ShapePoint& s) { return gold.index(0.5 + 0.4 * dome_light(s.u, s.v)); });
@@ -59,12 +61,12 @@ Picture make_teddy_sunset() {
   const TeddyPose parent{110, 164, 8.5, true, false, false}, cub{200, 178, 5.5, false, true, true};
   ground_shadow(p, {113, 193, 40, 6}, ground);
   ground_shadow(p, {202, 197, 26, 4}, ground);
-  draw_teddy(p, parent, teddy_colours(scarf, gold.index(1.0)));
-  draw_teddy(p, cub, teddy_colours(scarf, gold.index(1.0)));
+  draw_teddy(p, parent, teddy_colours(scarf, gold.index(1.0), dark));
+  draw_teddy(p, cub, teddy_colours(scarf, gold.index(1.0), dark));
 
   Palette& pal = p.palette;
   pal[kOutline] = to_rgb6(hex(0x140614));
-  paint(pal, kDark, {hex(0x0A040C), hex(0x2A1424), hex(0x5A3444)});
+  paint(pal, dark, {hex(0x0A040C), hex(0x2A1424), hex(0x5A3444)});
   paint(pal, ground, {hex(0x0C0618), hex(0x261838), hex(0x4A2A48), hex(0x9A5050)});
   paint(pal, cloth, {hex(0x080A24), hex(0x1A1E4A), hex(0x343A78)});
   paint(pal, kFur, {hex(0x1E0A0C), hex(0x5A2A20), hex(0xA85E34), hex(0xE8A060), hex(0xFFDCA0)});

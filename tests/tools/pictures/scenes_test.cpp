@@ -22,9 +22,14 @@ TEST(Earth, SpaceIsBlackEntryZeroAndStarWhiteIsKeptForTheStars) {
   EXPECT_EQ(std::count(earth.pixels.begin(), earth.pixels.end(), kStarWhite), 0);
 }
 
-TEST(Earth, StarsHaveSpaceWhereTheyComeFromAndRoomToFly) {
+// Stars are drawn only over space: the galaxy keeps them from piling up white at the vanishing point,
+// and the rest of the sky leaves them room to fly.
+TEST(Earth, CoversThePileOfStarsAtTheVanishingPointAndLeavesThemRoomToFly) {
   const Picture earth = make_earth();
-  EXPECT_EQ(earth.at(160, 100), kSpace);  // the stars' vanishing point
+  for (int y = kVanishingY - kPileHalfHeight; y <= kVanishingY + kPileHalfHeight; ++y) {
+    for (int x = kVanishingX - kPileHalfWidth; x <= kVanishingX + kPileHalfWidth; ++x)
+      ASSERT_NE(earth.at(x, y), kSpace) << "at " << x << "," << y;
+  }
   const auto space = std::count(earth.pixels.begin(), earth.pixels.end(), kSpace);
   EXPECT_GT(space, static_cast<long>(earth.pixels.size()) * 2 / 5);
   EXPECT_LT(space, static_cast<long>(earth.pixels.size()) * 9 / 10);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <set>
 
 #include "display/palettes.h"
@@ -110,16 +112,21 @@ TEST(Sheet, LogoAddedOverTheEarthOnlyReachesBrightEntriesThePlanetLeavesFree) {
       EXPECT_GE(testing::luminance(earth.palette[static_cast<std::size_t>(sum)]), 25) << v << " x " << n;
     }
   }
-  for (int y = kPitihanY; y < kPitihanY + kPitihanRect.height; ++y) {
-    for (int x = kPitihanX; x < kPitihanX + kPitihanRect.width; ++x) {
-      ASSERT_LT(earth.at(x, y), kStarWhite)
-          << "the logo's place in space holds more than dim stars at " << x << "," << y;
+  // A fixed star under the ink would start its pixel on an odd entry, into the picture's own colours.
+  for (int j = 0; j < kPitihanRect.height; ++j) {
+    for (int i = 0; i < kPitihanRect.width; ++i) {
+      if (sheet.at(kPitihanRect.x + i, kPitihanRect.y + j) == 0) continue;
+      ASSERT_EQ(earth.at(kPitihanX + i, kPitihanY + j), kSpace)
+          << "under the logo's ink at " << kPitihanX + i << "," << kPitihanY + j;
     }
   }
 }
 
-// Frame after frame over space, a logo pixel of value v shows entry n·v mod 256. Over a cycle of 16
-// frames the logo's mean change of colour may jump past CIE76 25 only into and out of space's black.
+// Frame after frame over space, a logo pixel of value v shows entry n·v mod 256. Over a whole cycle the
+// logo may sit on space's black in at most one frame in 64, its mean change of colour may pass CIE76 25
+// in at most one pair of frames in 32 (into and out of that black), and no value may turn its pixel
+// more than about 1/32 of the way round the hue wheel in one frame (the palette's 6-bit steps add a
+// little).
 TEST(Sheet, LogoOverTheEarthCyclesItsColoursSmoothly) {
   const Picture sheet = make_sheet(), earth = make_earth();
   std::vector<int> logo;
@@ -131,13 +138,29 @@ TEST(Sheet, LogoOverTheEarthCyclesItsColoursSmoothly) {
   const auto shown = [&](int entry) {
     return testing::cielab(earth.palette[static_cast<std::size_t>(entry % 256)]);
   };
-  int jumps = 0;
-  for (int n = 0; n < 16; ++n) {
+  const auto hue = [](testing::Lab c) { return std::atan2(c.b, c.a) * 180 / std::numbers::pi; };
+  constexpr int kCycle = 256;  // every value returns to its start by then
+  int blank = 0, jumps = 0;
+  for (int n = 0; n < kCycle; ++n) {
     double sum = 0;
-    for (const int v : logo) sum += testing::delta_e76(shown(n * v), shown((n + 1) * v));
+    int on_space = 0;
+    for (const int v : logo) {
+      sum += testing::delta_e76(shown(n * v), shown((n + 1) * v));
+      on_space += n * v % 256 == kSpace;
+    }
     if (sum / static_cast<double>(logo.size()) > 25) ++jumps;
+    if (on_space * 2 > static_cast<int>(logo.size())) ++blank;
   }
-  EXPECT_LE(jumps, 2);
+  EXPECT_LE(blank, kCycle / 64);
+  EXPECT_LE(jumps, kCycle / 32);
+  for (const int v : values_in(sheet, kPitihanRect)) {
+    double widest = 0;
+    for (int n = 1; n < kCycle; ++n) {
+      if ((n + 1) * v % 256 == kSpace || n * v % 256 == kSpace) continue;
+      widest = std::max(widest, std::abs(std::remainder(hue(shown((n + 1) * v)) - hue(shown(n * v)), 360.0)));
+    }
+    EXPECT_LE(widest, 1.25 * 360 / 32) << "degrees a frame for value " << v;
+  }
 }
 
 TEST(Sheet, HalvedLogosStandOutOverTheThirdTeddyPicture) {
@@ -157,18 +180,23 @@ TEST(Sheet, HalvedLogosStandOutOverTheThirdTeddyPicture) {
     for (int j = 0; j < p.rect.height; ++j) {
       for (int i = 0; i < p.rect.width; ++i) {
         if (sheet.at(p.rect.x + i, p.rect.y + j) == 0) continue;
-        overlay_entries.insert(shown.at(p.x + i, p.y + j));
-        ASSERT_GE(shown.at(p.x + i, p.y + j), kLogoRampFirst);
-        ASSERT_LE(shown.at(p.x + i, p.y + j), kLogoRampLast);
-        logo_light += testing::luminance(shown.palette[shown.at(p.x + i, p.y + j)]);
+        const int entry = shown.at(p.x + i, p.y + j);
+        overlay_entries.insert(entry);
+        ASSERT_EQ(shown.palette[static_cast<std::size_t>(entry)], logo_colour(entry)) << "entry " << entry;
+        logo_light += testing::luminance(shown.palette[static_cast<std::size_t>(entry)]);
         beneath_light += testing::luminance(teddy3.palette[teddy3.at(p.x + i, p.y + j)]);
         ++count;
       }
     }
-    for (int j = 0; j < p.rect.height; ++j) {
-      for (int i = 0; i < p.rect.width; ++i) {
-        ASSERT_FALSE(overlay_entries.count(teddy3.at(p.x + i, p.y + j)))
-            << "the picture uses a logo colour at " << p.x + i << "," << p.y + j;
+    // The ramp is also the sun's and the banner's gold, so only under the logos must the picture leave
+    // it alone; an entry outside it is the logo's alone, anywhere in the picture.
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const int entry = teddy3.at(x, y);
+        const bool in_ramp = entry >= kLogoRampFirst && entry <= kLogoRampLast;
+        const bool under = x >= p.x && x < p.x + p.rect.width && y >= p.y && y < p.y + p.rect.height;
+        ASSERT_FALSE(overlay_entries.count(entry) && (under || !in_ramp))
+            << "the picture uses entry " << entry << " of the logo at " << x << "," << y;
       }
     }
     EXPECT_GT(logo_light / count, 1.8 * beneath_light / count);
