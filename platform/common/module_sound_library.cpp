@@ -157,4 +157,10 @@ bool ModuleSoundLibrary::MIDASclose() {
   return true;
 }
 
+std::string file_failure(ModuleSoundLibrary& sound, const DirectoryFiles& files) {
+  int code = sound.MIDASgetLastError();
+  if (code >= kSoundModuleMissing && code <= kSoundTooManyChannels) return sound.MIDASgetErrorMessage(code);
+  return files.failure();
+}
+
 }  // namespace demo3

@@ -185,7 +185,7 @@ int run_capture(const CaptureOptions& options, int show_argc) {
 
   OfflineDisplay display(state);
   OfflineSoundLibrary sound(state, directories, wav);
-  Cp437Console cp437_console(STDOUT_FILENO, locale_is_utf8());
+  Cp437Console cp437_console(STDOUT_FILENO, locale_is_utf8(), "demo3-capture");
   ConsoleBesideProgress console(cp437_console, progress);
   OfflineKeyboard keyboard(state);
   OfflineClock clock(state, seed);
@@ -193,7 +193,9 @@ int run_capture(const CaptureOptions& options, int show_argc) {
 
   int status = run_demo(platform, show_argc);
   progress.finish(state.clock.now_ns(), state.presents);
-  if (status != 0 && !files.failure().empty()) capture_failed(files.failure());
+  if (std::string failure = status != 0 ? file_failure(sound, files) : ""; !failure.empty()) {
+    capture_failed(failure);
+  }
   sound.MIDASclose();  // a failed run may leave the output open; the WAV is finished here
   std::string video_error;
   if (video && !video->close(state.clock.retrace_tick(), video_error) && state.failure.empty()) {

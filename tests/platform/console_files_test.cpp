@@ -28,7 +28,7 @@ std::string written_by(bool utf8, std::string_view text) {
   TempDir dir;
   auto path = dir / "out";
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  Cp437Console(fd, utf8).write(text);
+  Cp437Console(fd, utf8, "test").write(text);
   ::close(fd);
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
