@@ -28,24 +28,19 @@ build_zlib() {
     emmake make install
 }
 
-# The optional codecs serve only sample formats inside compressed modules, which the show never has.
-# The page plays the show's one module, so of the format loaders only its format's stays in the
-# table: the others are a fifth of the page's code. Optimised for size: a sixth less code, and the
-# whole show still mixes at the same speed.
+# The library alone, with its configure options as arguments. The page plays the show's one module,
+# so of the format loaders only its format's stays in the table: the others are a fifth of the page's
+# code. Optimised for size: a sixth less code, and the whole show still mixes at the same speed.
 build_libopenmpt() {
   sed -i '/^\tMPT_DECLARE_FORMAT(/{/(IT)/!d}' soundlib/Sndfile.cpp &&
     grep -qF 'MPT_DECLARE_FORMAT(IT),' soundlib/Sndfile.cpp &&
-    CXXFLAGS=-Os CFLAGS=-Os emconfigure ./configure --host=wasm32-unknown-none --prefix="$deps" \
-      --disable-shared --enable-static --disable-openmpt123 --disable-examples --disable-tests \
-      --disable-doxygen-doc --without-zlib --without-mpg123 --without-ogg --without-vorbis \
-      --without-vorbisfile --without-portaudio --without-portaudiocpp --without-sndfile --without-flac \
-      --without-pulseaudio --without-sdl2 &&
+    CXXFLAGS=-Os CFLAGS=-Os emconfigure ./configure --host=wasm32-unknown-none --prefix="$deps" "$@" &&
     emmake make -j"$jobs" && emmake make install
 }
 
 mkdir -p "$deps"
 build_source_package zlib zlib1g "$web/sources" "$deps" build_zlib
-build_source_package libopenmpt libopenmpt0 "$web/sources" "$deps" build_libopenmpt
+build_source_package libopenmpt libopenmpt0 "$web/sources" "$deps" build_libopenmpt "${libopenmpt_library_only[@]}"
 
 emcmake cmake -S "$source_dir/platform/web" -B "$web/obj" -DCMAKE_BUILD_TYPE=Release -DDEMO3_WEB_DEPS="$deps" \
   > "$web/configure.log" 2>&1 || { cat "$web/configure.log" >&2; exit 1; }

@@ -9,7 +9,22 @@ cd "$(dirname "$0")/.."
 target=${1:?usage: fuzz.sh pcx|module|show|score [seconds]}
 seconds=${2:-600}
 jobs="${JOBS:-$(nproc)}"
-CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEMO3_FUZZ=ON
+source scripts/lib/source_packages.sh
+
+# libopenmpt from Debian's source package of the version the other builds link, with the fuzzer's
+# coverage and the sanitizers: the system's library has neither, and the fuzzer would never see into
+# the module loaders. The targets find it before the system's through pkg-config.
+deps=$PWD/build-fuzz/deps
+build_instrumented_libopenmpt() {
+  local flags="-O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
+  CC=clang-14 CXX=clang++-14 CFLAGS="$flags" CXXFLAGS="$flags" ./configure --prefix="$deps" "$@" &&
+    make -j"$jobs" && make install
+}
+build_source_package libopenmpt libopenmpt0 build-fuzz/sources "$deps" build_instrumented_libopenmpt \
+  "${libopenmpt_library_only[@]}"
+# (The cached pkg-config answer for libopenmpt is dropped, so that a tree configured before finds it too.)
+PKG_CONFIG_PATH="$deps/lib/pkgconfig" CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -U '*OPENMPT*' \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEMO3_FUZZ=ON
 cmake --build build-fuzz -j "$jobs" --target "fuzz_$target"
 mkdir -p "build-fuzz/corpus/$target"
 # The show's own score seeds the score parser, from where it is kept.

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdint>
+#include <cstring>
 
 namespace demo3 {
 namespace {
@@ -70,11 +71,15 @@ void Cp437Console::write(std::string_view cp437_text) {
     converted = cp437_to_utf8(cp437_text);
     out = converted;
   }
-  while (!out.empty()) {
+  while (!out.empty() && !failed_) {
     ssize_t written = ::write(fd_, out.data(), out.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;  // a closed standard output is not the show's concern
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      failed_ = true;
+      std::string line = program_ + ": cannot write the console lines: " +
+                         (written < 0 ? std::strerror(errno) : "nothing was written") + "\n";
+      [[maybe_unused]] ssize_t said = ::write(STDERR_FILENO, line.data(), line.size());
+      return;
     }
     out.remove_prefix(static_cast<std::size_t>(written));
   }

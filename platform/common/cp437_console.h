@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/platform.h"
 
@@ -15,13 +16,16 @@ bool locale_is_utf8();
 
 class Cp437Console : public Console {
  public:
-  // Writes straight to the file descriptor, unbuffered.
-  Cp437Console(int fd, bool utf8) : fd_(fd), utf8_(utf8) {}
+  // Writes straight to the file descriptor, unbuffered. The first write that fails (a closed pipe, a
+  // full disk) is said once on standard error under the program's name; the show goes on.
+  Cp437Console(int fd, bool utf8, std::string program) : fd_(fd), utf8_(utf8), program_(std::move(program)) {}
   void write(std::string_view cp437_text) override;
 
  private:
   int fd_;
   bool utf8_;
+  std::string program_;
+  bool failed_ = false;
 };
 
 }  // namespace demo3

@@ -56,11 +56,20 @@ std::string describe_search_path(const SearchPath& directories) {
 }
 
 std::string missing_file_reason(const SearchPath& directories, std::string_view name) {
-  std::error_code error;
+  if (name.find('/') != std::string_view::npos) return "no such file in " + describe_search_path(directories);
   for (const auto& directory : directories) {
-    if (name.find('/') == std::string_view::npos &&
-        std::filesystem::exists(directory / std::string(name), error)) {
-      return "not a regular file";
+    std::vector<std::filesystem::path> candidates{directory / std::string(name)};
+    std::error_code unlisted;  // a directory that cannot be listed still has its exact name looked at
+    for (const auto& entry : std::filesystem::directory_iterator(directory, unlisted)) {
+      if (equal_ignoring_case(entry.path().filename().string(), name)) candidates.push_back(entry.path());
+    }
+    for (const auto& candidate : candidates) {
+      std::error_code error;
+      if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, error))) continue;
+      // A link that loops or leads into a directory that cannot be searched says so.
+      auto status = std::filesystem::status(candidate, error);
+      if (error && error != std::errc::no_such_file_or_directory) return error.message();
+      if (std::filesystem::exists(status)) return "not a regular file";
     }
   }
   return "no such file in " + describe_search_path(directories);

@@ -160,4 +160,12 @@ bool ModuleSoundLibrary::MIDASclose() {
   return true;
 }
 
+std::string file_failure(ModuleSoundLibrary& sound, const DirectoryFiles& files) {
+  int code = sound.MIDASgetLastError();
+  if (code >= static_cast<int>(SoundErrorCode::module_missing) &&
+      code <= static_cast<int>(SoundErrorCode::too_many_channels))
+    return sound.MIDASgetErrorMessage(code);
+  return files.failure();
+}
+
 }  // namespace demo3

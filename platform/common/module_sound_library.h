@@ -81,4 +81,9 @@ class ModuleSoundLibrary : public SoundLibrary {
   bool background_ = false;
 };
 
+// The line for standard error after a show that failed, naming the file it could not use: the module
+// the sound library refused, whose reason the show prints on standard output only, or the picture that
+// could not be read, which the show's own message does not name. Empty when neither.
+std::string file_failure(ModuleSoundLibrary& sound, const DirectoryFiles& files);
+
 }  // namespace demo3

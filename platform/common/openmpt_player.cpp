@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <new>
 #include <sstream>
 
 #include "platform/common/module_player.h"
@@ -67,6 +68,8 @@ LoadedModule load_module_with_openmpt(std::span<const std::uint8_t> bytes, const
     const std::map<std::string, std::string> controls{{"dither", "0"}};
     auto module = std::make_unique<openmpt::module>(bytes.data(), bytes.size(), log, controls);
     return {std::make_unique<OpenMptPlayer>(std::move(module), settings), {}};
+  } catch (const std::bad_alloc&) {
+    return {nullptr, "out of memory"};
   } catch (const std::exception& error) {
     std::string reason = error.what();
     std::string detail = log.str();

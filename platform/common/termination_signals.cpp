@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <system_error>
 
 namespace demo3 {
 
@@ -20,11 +21,15 @@ TerminationSignals::TerminationSignals(std::function<void()> on_request, std::fu
   signal_fd_ = signalfd(-1, &signals, SFD_CLOEXEC);
   stop_fd_ = eventfd(0, EFD_CLOEXEC);
   if (signal_fd_ >= 0 && stop_fd_ >= 0) {
-    thread_ = std::thread([this] { watch(); });
-  } else {
-    // Nobody could read them: let the signals end the program the ordinary way.
-    pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+    try {
+      thread_ = std::thread([this] { watch(); });
+      return;
+    } catch (const std::system_error&) {
+      // No thread to be had (memory or a process limit); the show can still run.
+    }
   }
+  // Nobody could read them: let the signals end the program the ordinary way.
+  pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
 }
 
 TerminationSignals::~TerminationSignals() {

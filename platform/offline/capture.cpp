@@ -3,12 +3,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "demo/entry.h"
@@ -129,11 +132,56 @@ std::int64_t expected_end_ns(const CaptureOptions& options, DirectoryFiles& file
   return expected_show_ns(*module, key_at);
 }
 
+class SilentConsole : public Console {
+ public:
+  void write(std::string_view) override {}
+};
+
+// What makes a key count as waiting: the same in every run of the show with these options.
+void set_up_keys(CaptureState& state, const CaptureOptions& options) {
+  state.stop_after_presents = options.frames;
+  if (options.key_at_seconds >= 0) state.key_at_ns = virtual_ns(options.key_at_seconds);
+  state.time_cap_ns = virtual_ns(options.max_seconds);
+  state.stop_request = options.stop_request;
+}
+
+// Runs the show on the state's clock; answers run_demo's status and, when it failed, in `failure` the
+// file it could not use.
+int play_show(CaptureState& state, std::int64_t seed, const SearchPath& directories, DirectoryFiles& files,
+              Console& console, const OutputFile* wav, int show_argc, std::string& failure) {
+  OfflineDisplay display(state);
+  OfflineSoundLibrary sound(state, directories, wav);
+  OfflineKeyboard keyboard(state);
+  OfflineClock clock(state, seed);
+  Platform platform{display, sound, console, keyboard, clock, files};
+  int status = run_demo(platform, show_argc);
+  if (status != 0) failure = file_failure(sound, files);
+  sound.MIDASclose();  // a failed run may leave the output open; the WAV is finished here
+  return status;
+}
+
+// The bytes of music a capture with these options gives, from a run of the show without outputs: the
+// capture repeats itself exactly, and a WAV that cannot seek back to its header states them first.
+std::uint32_t wav_bytes_of_show(const CaptureOptions& options, std::int64_t seed, int show_argc) {
+  CaptureState state;
+  set_up_keys(state, options);
+  SearchPath directories = show_directories(options);
+  DirectoryFiles files(directories);
+  SilentConsole console;
+  std::string failure;  // the run that writes says it
+  play_show(state, seed, directories, files, console, nullptr, show_argc, failure);
+  PlayerSettings sound_format;
+  return static_cast<std::uint32_t>(
+      std::min<std::int64_t>(state.sound_frames * sound_format.channels * 2, kWavMaxDataBytes));
+}
+
 }  // namespace
 
 int run_capture(const CaptureOptions& options, int show_argc) {
   if (auto refused = options_refused(options)) return capture_failed(*refused);
+  std::int64_t seed = options.seed ? *options.seed : static_cast<std::int64_t>(std::time(nullptr));
   CaptureState state;
+  state.outputs.stop_waiting_on(options.stop_request);
   std::string error;
   if (!options.trace_path.empty()) {
     OutputFile* trace = state.outputs.add(options.trace_path, error);
@@ -142,12 +190,8 @@ int run_capture(const CaptureOptions& options, int show_argc) {
       return capture_failed("cannot create " + options.trace_path + ": " + state.trace.error());
     }
   }
-  std::int64_t seed = options.seed ? *options.seed : static_cast<std::int64_t>(std::time(nullptr));
   state.trace.line("seed " + std::to_string(seed));
-  state.stop_after_presents = options.frames;
-  if (options.key_at_seconds >= 0) state.key_at_ns = virtual_ns(options.key_at_seconds);
-  state.time_cap_ns = virtual_ns(options.max_seconds);
-  state.stop_request = options.stop_request;
+  set_up_keys(state, options);
   state.dump_frame = options.dump_frame;
   state.dump_dir = options.dump_dir;
 
@@ -159,12 +203,17 @@ int run_capture(const CaptureOptions& options, int show_argc) {
   if (!options.video_path.empty()) {
     OutputFile* video_output = state.outputs.add(options.video_path, error);
     if (video_output == nullptr) return capture_failed(error);
-    video = std::make_unique<VideoFile>();
     // The sound library always renders in its default format in a capture: there is no dialog.
     PlayerSettings sound_format;
-    if (!video->open(video_output->path().string(), options.video, sound_format.sample_rate,
-                     sound_format.channels, error)) {
-      return capture_failed(options.video_path + ": " + error);
+    try {
+      video = std::make_unique<VideoFile>();
+      if (!video->open(video_output->path().string(), options.video, sound_format.sample_rate,
+                       sound_format.channels, error)) {
+        return capture_failed(options.video_path + ": " + error);
+      }
+    } catch (const std::system_error& failure) {
+      return capture_failed(options.video_path +
+                            ": cannot start the encoding thread: " + failure.code().message());
     }
     state.video = video.get();
   }
@@ -176,51 +225,51 @@ int run_capture(const CaptureOptions& options, int show_argc) {
     }
     state.contact_sheet = &contact_sheet.emplace();
   }
+  if (wav != nullptr && !wav->seekable())
+    state.wav_stream_bytes = wav_bytes_of_show(options, seed, show_argc);
 
   SearchPath directories = show_directories(options);
   DirectoryFiles files(directories);
   ProgressLine progress(STDERR_FILENO, isatty(STDERR_FILENO) == 1 ? expected_end_ns(options, files) : 0,
                         options.frames);
   if (progress.active()) state.progress = &progress;
-
-  OfflineDisplay display(state);
-  OfflineSoundLibrary sound(state, directories, wav);
-  Cp437Console cp437_console(STDOUT_FILENO, locale_is_utf8());
+  // An output on standard output would have the console lines mixed into it.
+  Cp437Console cp437_console(state.outputs.includes_standard_output() ? STDERR_FILENO : STDOUT_FILENO,
+                             locale_is_utf8(), "demo3-capture");
   ConsoleBesideProgress console(cp437_console, progress);
-  OfflineKeyboard keyboard(state);
-  OfflineClock clock(state, seed);
-  Platform platform{display, sound, console, keyboard, clock, files};
-
-  int status = run_demo(platform, show_argc);
+  std::string show_failure;
+  int status = play_show(state, seed, directories, files, console, wav, show_argc, show_failure);
   progress.finish(state.clock.now_ns(), state.presents);
-  if (status != 0 && !files.failure().empty()) capture_failed(files.failure());
-  sound.MIDASclose();  // a failed run may leave the output open; the WAV is finished here
+  // A show that failed leaves its outputs unfinished and the older files of their names as they were:
+  // the temporaries go with the state.
+  if (status != 0) {
+    if (!show_failure.empty()) capture_failed(show_failure);
+    if (!state.failure.empty()) capture_failed(state.failure);
+    return status;
+  }
   std::string video_error;
   if (video && !video->close(state.clock.retrace_tick(), video_error) && state.failure.empty()) {
     state.failure = options.video_path + ": " + video_error;
   }
   if (contact_sheet && state.failure.empty()) {
     contact_sheet->finish(state.clock.retrace_tick());
-    if (auto failure = contact_sheet->write_failure(contact_sheet_output->path())) {
-      state.failure = "cannot write " + options.contact_sheet_path + ": " + *failure;
+    std::string sheet_error;
+    if (!contact_sheet->write(contact_sheet_output->path(), sheet_error)) {
+      state.failure = "cannot write " + options.contact_sheet_path + ": " + sheet_error;
     }
   }
   if (!state.trace.close() && state.failure.empty()) {
     state.failure = "cannot write " + options.trace_path + ": " + state.trace.error();
   }
-  // The temporaries go with the state: no output appears when one of them failed.
-  if (!state.failure.empty()) {
-    capture_failed(state.failure);
-    return status == 0 ? 1 : status;
+  if (!state.failure.empty()) return capture_failed(state.failure);
+  if (options.dump_frame > 0 && state.presents < options.dump_frame) {
+    return capture_failed("no frame " + std::to_string(options.dump_frame) + " to dump: the show presented " +
+                          std::to_string(state.presents));
   }
   if (!state.outputs.commit_all(error)) return capture_failed(error);
   if (state.time_cap_reached) {
     status = capture_failed("the show had not ended after " + format_seconds(options.max_seconds) +
                             " s of virtual time (--max-time); it was stopped as by a key");
-  }
-  if (options.dump_frame > 0 && state.presents < options.dump_frame) {
-    status = capture_failed("no frame " + std::to_string(options.dump_frame) +
-                            " to dump: the show presented " + std::to_string(state.presents));
   }
   return status;
 }

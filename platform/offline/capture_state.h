@@ -33,6 +33,8 @@ struct CaptureState {
   VideoFile* video = nullptr;  // when --video asked for one
   ProgressLine* progress = nullptr;  // when standard error is a terminal
   ContactSheet* contact_sheet = nullptr;  // when --contact-sheet asked for one
+  std::int64_t sound_frames = 0;  // of the music, rendered so far
+  std::uint32_t wav_stream_bytes = 0;  // what a WAV that cannot seek back to its header states there
   std::string failure;  // a capture output that could not be written
 };
 

@@ -2,6 +2,8 @@
 // errno, so that the file can be named with the reason once it is closed.
 #include "platform/offline/checked_file.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -17,6 +19,8 @@ bool CheckedFile::open(const std::string& path) {
   if (file_ == nullptr) failed();
   return file_ != nullptr;
 }
+
+bool CheckedFile::seekable() const { return file_ != nullptr && ::lseek(fileno(file_), 0, SEEK_CUR) >= 0; }
 
 void CheckedFile::write(const void* data, std::size_t size) {
   if (file_ == nullptr || errno_ != 0) return;

@@ -17,6 +17,8 @@ class CheckedFile {
   // Creates or truncates the file; false with the reason in error().
   bool open(const std::string& path);
   bool is_open() const { return file_ != nullptr; }
+  // False for a pipe, FIFO or terminal.
+  bool seekable() const;
   void write(const void* data, std::size_t size);
   void seek(long offset);
   // Flushes and closes; false when anything since open failed to reach the file.

@@ -129,12 +129,15 @@ std::vector<std::uint8_t> ContactSheet::draw(int& width, int& height) const {
   return rgb;
 }
 
-std::optional<std::string> ContactSheet::write_failure(const std::filesystem::path& path) const {
+bool ContactSheet::write(const std::filesystem::path& path, std::string& error) const {
+  if (shots_.empty()) {
+    error = "the show presented nothing";
+    return false;
+  }
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgb = draw(width, height);
-  if (shots_.empty()) return std::string("the show presented nothing");
-  return rgb_png_failure(path, width, height, rgb);
+  return write_rgb_png(path, width, height, rgb, error);
 }
 
 }  // namespace demo3

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,8 +33,8 @@ class ContactSheet {
 
   // The sheet as packed RGB, its size in `width` and `height`.
   std::vector<std::uint8_t> draw(int& width, int& height) const;
-  // Why the PNG could not be written, or nothing.
-  std::optional<std::string> write_failure(const std::filesystem::path& path) const;
+  // Writes the sheet as a PNG; false with the reason (not naming the file) when it cannot.
+  bool write(const std::filesystem::path& path, std::string& error) const;
 
  private:
   // Keeps a visit's samples to a few megabytes however long it lasts.

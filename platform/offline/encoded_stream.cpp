@@ -20,6 +20,7 @@ EncodedStream::~EncodedStream() {
 }
 
 bool EncodedStream::create(const char* encoder_name, std::string& error) {
+  name_ = encoder_name;
   const AVCodec* encoder = avcodec_find_encoder_by_name(encoder_name);
   if (encoder == nullptr) {
     error = std::string("this libavcodec has no ") + encoder_name + " encoder";
@@ -40,7 +41,7 @@ bool EncodedStream::open(AVFormatContext& muxer, AVDictionary** options, std::st
   if ((muxer.oformat->flags & AVFMT_GLOBALHEADER) != 0) codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   int status = avcodec_open2(codec_, codec_->codec, options);
   if (status < 0) {
-    error = std::string("cannot open the ") + codec_->codec->name + " encoder: " + av_error_text(status);
+    error = "cannot open the " + name_ + " encoder: " + av_error_text(status);
     return false;
   }
   stream_ = avformat_new_stream(&muxer, nullptr);
@@ -53,7 +54,7 @@ bool EncodedStream::open(AVFormatContext& muxer, AVDictionary** options, std::st
   if (codec_->framerate.num != 0) stream_->avg_frame_rate = stream_->r_frame_rate = codec_->framerate;
   status = avcodec_parameters_from_context(stream_->codecpar, codec_);
   if (status < 0) {
-    error = "cannot describe the " + std::string(codec_->codec->name) + " stream: " + av_error_text(status);
+    error = "cannot describe the " + name_ + " stream: " + av_error_text(status);
     return false;
   }
   return true;
@@ -61,8 +62,7 @@ bool EncodedStream::open(AVFormatContext& muxer, AVDictionary** options, std::st
 
 bool EncodedStream::send(const AVFrame* frame, std::string& error) {
   auto failed = [&](const char* doing, int status) {
-    error =
-        std::string("cannot ") + doing + " the " + codec_->codec->name + " stream: " + av_error_text(status);
+    error = std::string("cannot ") + doing + " the " + name_ + " stream: " + av_error_text(status);
     return false;
   };
   int status = avcodec_send_frame(codec_, frame);

@@ -32,6 +32,8 @@ class EncodedStream {
   bool send(const AVFrame* frame, std::string& error);
 
  private:
+  // The encoder's name for messages: a failed open clears the context's own.
+  std::string name_;
   AVCodecContext* codec_ = nullptr;
   AVFormatContext* muxer_ = nullptr;
   AVStream* stream_ = nullptr;

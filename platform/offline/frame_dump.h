@@ -2,8 +2,8 @@
 // 768 palette bytes (components 0..63).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,12 +17,8 @@ namespace demo3 {
 bool dump_frame(OutputFiles& outputs, const std::filesystem::path& directory, long long frame_number,
                 const Frame& frame, const Palette& palette, std::string& error);
 
-// Writes packed 8-bit RGB as a PNG; why it could not, or nothing.
-std::optional<std::string> rgb_png_failure(const std::filesystem::path& path, int width, int height,
-                                           const std::vector<std::uint8_t>& rgb);
-
-// The frame through its palette as an 8-bit RGB PNG.
-bool write_png(const std::filesystem::path& path, const Frame& frame, const Palette& palette,
-               std::string& error);
+// Writes packed 8-bit RGB as a PNG; false with the reason (not naming the file) when it cannot.
+bool write_rgb_png(const std::filesystem::path& path, int width, int height,
+                   const std::vector<std::uint8_t>& rgb, std::string& error);
 
 }  // namespace demo3

@@ -21,8 +21,8 @@ class OfflineSoundLibrary::LockstepOutput : public AudioOutput {
     // third of the time.
     if (wav_file_ == nullptr && state_.video == nullptr) settings.interpolation_taps = 1;
     settings_ = settings;
-    if (wav_file_ != nullptr &&
-        !wav_.open(wav_file_->path().string(), settings.sample_rate, settings.channels)) {
+    if (wav_file_ != nullptr && !wav_.open(wav_file_->path().string(), settings.sample_rate,
+                                           settings.channels, state_.wav_stream_bytes)) {
       error = "cannot create " + wav_file_->target().string() + ": " + wav_.error();
       return false;
     }
@@ -50,6 +50,7 @@ class OfflineSoundLibrary::LockstepOutput : public AudioOutput {
           static_cast<std::size_t>(std::min<std::int64_t>(target - stream_->rendered_frames(), 4096));
       buffer_.resize(frames * static_cast<std::size_t>(settings_.channels));
       stream_->render(buffer_.data(), frames);
+      state_.sound_frames += static_cast<std::int64_t>(frames);
       wav_.write(buffer_.data(), frames);
       if (state_.video != nullptr) state_.video->write_audio(buffer_.data(), frames);
     }

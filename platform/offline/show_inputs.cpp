@@ -3,6 +3,7 @@
 #include "platform/offline/show_inputs.h"
 
 #include "platform/common/directory_files.h"
+#include "platform/offline/output_file.h"
 
 namespace demo3 {
 namespace {
@@ -21,6 +22,15 @@ bool overwrites(const std::filesystem::path& output, const std::filesystem::path
   return equal_ignoring_case(output.filename().string(), input) && same_file(parent, show_directory);
 }
 
+// Both are one file now, or would be: a new name spelt two ways, or reached through a link.
+bool same_output(const std::filesystem::path& a, const std::filesystem::path& b) {
+  if (a == b || same_file(a, b)) return true;
+  std::filesystem::path resolved_a, resolved_b;
+  std::string unresolved;  // the output's own creation reports it
+  return resolve_output(a, resolved_a, unresolved) && resolve_output(b, resolved_b, unresolved) &&
+         resolved_a == resolved_b;
+}
+
 }  // namespace
 
 std::optional<std::string> outputs_refused(const std::vector<std::filesystem::path>& show_directories,
@@ -34,7 +44,7 @@ std::optional<std::string> outputs_refused(const std::vector<std::filesystem::pa
       }
     }
     for (std::size_t j = 0; j < i; ++j) {
-      if (outputs[i] == outputs[j] || same_file(outputs[i], outputs[j])) {
+      if (same_output(outputs[i], outputs[j])) {
         return "will not write " + outputs[i].string() + " twice: " + outputs[j].string() + " names it too";
       }
     }

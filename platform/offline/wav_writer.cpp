@@ -31,13 +31,15 @@ void WavWriter::write_header(std::uint32_t data_bytes) {
   file_.write(header.data(), header.size());
 }
 
-bool WavWriter::open(const std::string& path, int sample_rate, int channels) {
+bool WavWriter::open(const std::string& path, int sample_rate, int channels,
+                     std::uint32_t stream_data_bytes) {
   if (!file_.open(path)) return false;
   sample_rate_ = sample_rate;
   channels_ = channels;
   data_bytes_ = 0;
   full_ = false;
-  write_header(0);
+  seekable_ = file_.seekable();
+  write_header(seekable_ ? 0 : stream_data_bytes);
   return true;
 }
 
@@ -64,8 +66,10 @@ void WavWriter::write(const std::int16_t* interleaved, std::size_t frames) {
 bool WavWriter::close() {
   if (!file_.is_open()) return !full_;
   // Now that the length is known, the header states it.
-  file_.seek(0);
-  write_header(data_bytes_);
+  if (seekable_) {
+    file_.seek(0);
+    write_header(data_bytes_);
+  }
   return file_.close() && !full_;
 }
 

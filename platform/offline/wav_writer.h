@@ -1,4 +1,5 @@
-// A 16-bit PCM WAV file written as the music is rendered; the header's sizes are filled in at close.
+// A 16-bit PCM WAV file written as the music is rendered; the header's sizes are filled in at close, or
+// stated from the start where the file cannot seek back to them (a pipe).
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,9 @@ class WavWriter {
  public:
   explicit WavWriter(std::uint32_t max_data_bytes = kWavMaxDataBytes) : max_data_bytes_(max_data_bytes) {}
 
-  bool open(const std::string& path, int sample_rate, int channels);
+  // `stream_data_bytes` is what the header states when the file turns out to be a stream: its length
+  // must be known in advance there.
+  bool open(const std::string& path, int sample_rate, int channels, std::uint32_t stream_data_bytes = 0);
   bool is_open() const { return file_.is_open(); }
   // Sound past what the header can state is left out, and close() then fails.
   void write(const std::int16_t* interleaved, std::size_t frames);
@@ -32,6 +35,7 @@ class WavWriter {
   int channels_ = 2;
   std::uint32_t data_bytes_ = 0;
   bool full_ = false;
+  bool seekable_ = true;
 };
 
 }  // namespace demo3

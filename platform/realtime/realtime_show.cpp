@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <new>
+#include <string>
 
 #include "demo/entry.h"
 #include "platform/common/cp437_console.h"
@@ -37,13 +38,14 @@ int run_realtime_show(int argc, TimingRecorder* recorder) {
     SearchPath directories = show_search_path();
     RealtimeSoundLibrary sound(directories, display.pacer(), preferences, keys, terminal);
     sound.record_to(recorder);
-    Cp437Console console(STDOUT_FILENO, locale_is_utf8());
+    Cp437Console console(STDOUT_FILENO, locale_is_utf8(), "demo3");
     WindowKeyboard keyboard(display, keys);
     WallClock clock(display);
     DirectoryFiles files(directories);
     Platform platform{display, sound, console, keyboard, clock, files};
     status = run_demo(platform, argc);
-    if (status != 0 && !files.failure().empty()) std::fprintf(stderr, "demo3: %s\n", files.failure().c_str());
+    std::string failure = status != 0 ? file_failure(sound, files) : std::string();
+    if (!failure.empty()) std::fprintf(stderr, "demo3: %s\n", failure.c_str());
   } catch (const std::bad_alloc&) {
     // The sound library, the window and the dialog's screen were closed on the way out.
     std::fputs("demo3: out of memory\n", stderr);

@@ -2,6 +2,7 @@
 // stopping by frames or by a virtual key time, frame dumps, the WAV, and a song that loops early.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 
 #include "platform/offline/capture.h"
@@ -224,6 +225,34 @@ TEST_F(Capture, UnreadableModuleIsNamedToo) {
   auto result = run({});
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.console.find("MIDAS error: cannot load module \"compomu6.it\": "), std::string::npos);
+}
+
+TEST_F(Capture, ARefusedModuleIsSaidOnStandardErrorToo) {
+  auto twenty_channels = testing::make_mod(testing::straight_song(31, 1));
+  std::copy_n("20CH", 4, twenty_channels.begin() + 1080);
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"missing", [](const auto& path) { std::filesystem::remove(path); },
+       "cannot read module \"compomu6.it\": no such file in the current directory"},
+      {"a directory", [](const auto& path) { std::filesystem::create_directory(path); },
+       "cannot read module \"compomu6.it\": not a regular file"},
+      {"too many channels", [&](const auto& path) { testing::write_file(path, twenty_channels); },
+       "module \"compomu6.it\" needs 20 channels, only 17 are open"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(show / "compomu6.it");
+    c.make(show / "compomu6.it");
+    ::testing::internal::CaptureStderr();
+    auto result = run({});
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "demo3-capture: " + c.reason + "\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.console.ends_with("MIDAS error: " + c.reason + "\n")) << result.console;
+  }
 }
 
 }  // namespace

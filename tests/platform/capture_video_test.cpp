@@ -13,6 +13,7 @@ extern "C" {
 #include <memory>
 
 #include "platform/common/vga_colour.h"
+#include "platform/offline/encoded_stream.h"
 #include "platform/offline/screen_changes.h"
 #include "platform/offline/screen_scaler.h"
 #include "platform/offline/video_settings.h"
@@ -400,6 +401,21 @@ TEST_F(CaptureVideo, FileThatCannotBeMadeEndsBeforeTheShow) {
     EXPECT_EQ(errors.rfind("demo3-capture: ", 0), 0u) << errors;
     EXPECT_NE(errors.find(name), std::string::npos) << errors;
     EXPECT_TRUE(result.console.empty()) << result.console;
+  }
+}
+
+TEST(EncodedStream, AnEncoderThatWillNotOpenIsNamed) {
+  // A failed open clears the codec context's own name: the message must not read it.
+  for (const char* name : {"libx264", "ffv1"}) {
+    AVFormatContext* muxer = nullptr;
+    ASSERT_GE(avformat_alloc_output_context2(&muxer, nullptr, "matroska", nullptr), 0);
+    std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> owned(muxer, avformat_free_context);
+    EncodedStream stream;
+    std::string error;
+    ASSERT_TRUE(stream.create(name, error)) << error;
+    // No picture size: every video encoder refuses that.
+    EXPECT_FALSE(stream.open(*muxer, nullptr, error));
+    EXPECT_EQ(error.rfind(std::string("cannot open the ") + name + " encoder: ", 0), 0u) << error;
   }
 }
 

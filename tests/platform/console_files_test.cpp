@@ -28,7 +28,7 @@ std::string written_by(bool utf8, std::string_view text) {
   TempDir dir;
   auto path = dir / "out";
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  Cp437Console(fd, utf8).write(text);
+  Cp437Console(fd, utf8, "test").write(text);
   ::close(fd);
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -76,6 +76,9 @@ TEST(DirectoryFiles, AFileThatCannotBeReadIsNamedWithTheReason) {
   // Sparse: the size alone refuses it, nothing is read.
   testing::write_file(dir / "TEDDY1.PCX", {});
   std::filesystem::resize_file(dir / "TEDDY1.PCX", kLargestInputBytes + 1);
+  // A link that leads back to itself, under the exact name and under another spelling of it.
+  std::filesystem::create_symlink("TEDDY2.PCX", dir / "TEDDY2.PCX");
+  std::filesystem::create_symlink("fontmap.pcx", dir / "fontmap.pcx");
   const struct {
     const char* name;
     const char* failure;
@@ -84,6 +87,8 @@ TEST(DirectoryFiles, AFileThatCannotBeReadIsNamedWithTheReason) {
       {"KIVI.PCX", "cannot read \"KIVI.PCX\": not a regular file"},
       {"EARTH.PCX", "cannot read \"EARTH.PCX\": not a regular file"},
       {"TEDDY1.PCX", "cannot read \"TEDDY1.PCX\": larger than 128 MiB, more than any show file needs"},
+      {"TEDDY2.PCX", "cannot read \"TEDDY2.PCX\": Too many levels of symbolic links"},
+      {"FONTMAP.PCX", "cannot read \"FONTMAP.PCX\": Too many levels of symbolic links"},
   };
   for (const auto& c : cases) {
     DirectoryFiles files(dir.path());

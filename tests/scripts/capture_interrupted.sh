@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # A capture cut short leaves only whole files or none: a termination signal stops the show as a key and
-# every output is completed; a second signal removes them all; a full disk leaves nothing behind.
+# every output is completed; a second signal removes them all; a full disk or a file size limit leaves
+# nothing behind; a FIFO nobody reads does not hold the first signal up. The file size limit is met with
+# SIGXFSZ at its default disposition, as in a user's shell.
 set -euo pipefail
 run_dir=$1
 source "$(dirname "$0")/lib/realtime.sh"
@@ -64,8 +66,8 @@ wait "$capture_pid" || status=$?
 # neither the WAV nor the finished trace under their names.
 mkdir "$work/full"
 status=0
-(cd "$run_dir" && trap '' XFSZ && ulimit -f 2048 &&
-  exec ./demo3-capture --seed 7 --trace "$work/full/trace.txt" --wav "$work/full/music.wav") \
+(cd "$run_dir" && ulimit -f 2048 &&
+  exec env --default-signal=XFSZ ./demo3-capture --seed 7 --trace "$work/full/trace.txt" --wav "$work/full/music.wav") \
   >/dev/null 2>"$work/full.err" || status=$?
 [ "$status" -eq 1 ] || fail "a full disk gave status $status"
 grep -qx "demo3-capture: cannot write $work/full/music.wav: File too large" "$work/full.err" \
@@ -74,10 +76,29 @@ grep -qx "demo3-capture: cannot write $work/full/music.wav: File too large" "$wo
 
 # The same during the video (6 s of it are more than 2 MB).
 status=0
-(cd "$run_dir" && trap '' XFSZ && ulimit -f 2048 && exec ./demo3-capture --seed 7 --frames 400 --video "$work/full/show.mp4") \
+(cd "$run_dir" && ulimit -f 2048 &&
+  exec env --default-signal=XFSZ ./demo3-capture --seed 7 --frames 400 --video "$work/full/show.mp4") \
   >/dev/null 2>"$work/full.err" || status=$?
 [ "$status" -eq 1 ] || fail "a full disk under the video gave status $status"
 grep -q "^demo3-capture: $work/full/show.mp4: .*File too large$" "$work/full.err" \
   || fail "a full disk under the video said: $(cat "$work/full.err")"
 [ -z "$(ls -A "$work/full")" ] || fail "a full disk under the video left: $(ls -A "$work/full")"
+
+# A FIFO with no reader: the first SIGTERM ends the wait for one, with a message that names it.
+mkdir "$work/fifo"
+mkfifo "$work/fifo/music.wav"
+(cd "$run_dir" && exec ./demo3-capture --seed 7 --trace "$work/fifo/trace.txt" --wav "$work/fifo/music.wav") \
+  >/dev/null 2>"$work/fifo.err" &
+capture_pid=$!
+started_pids+=("$capture_pid")
+sleep 0.5
+kill -TERM "$capture_pid"
+for i in $(seq 50); do kill -0 "$capture_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$capture_pid" 2>/dev/null && fail "a FIFO with no reader held the capture up after SIGTERM"
+status=0
+wait "$capture_pid" || status=$?
+[ "$status" -eq 1 ] || fail "a FIFO with no reader gave status $status"
+grep -qx "demo3-capture: cannot write $work/fifo/music.wav: no reader opened it before the capture was stopped" \
+  "$work/fifo.err" || fail "a FIFO with no reader said: $(cat "$work/fifo.err")"
+[ "$(ls -A "$work/fifo")" = "music.wav" ] || fail "a FIFO with no reader left: $(ls -A "$work/fifo")"
 echo "PASS"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Both programs started with standard input, output and error closed: the descriptors are taken by
-# /dev/null first, so that no file or socket opened later receives the console lines.
+# /dev/null first, so that no file or socket opened later receives the console lines. With standard
+# output a pipe whose reader has gone, both say so once on standard error and go on, not killed by
+# SIGPIPE.
 set -euo pipefail
 run_dir=$1
 source "$(dirname "$0")/lib/realtime.sh"
@@ -28,4 +30,33 @@ done
 kill -TERM "$demo_pid"
 wait_for_exit 20
 [ "$demo_status" -eq 0 ] || fail "the show with closed descriptors ended with status $demo_status"
+
+# Becomes the program, its standard output a pipe whose reader is gone and SIGPIPE at its default.
+closed_pipe() {
+  exec python3 -c 'import os, signal, sys
+signal.signal(signal.SIGPIPE, signal.SIG_DFL)
+r, w = os.pipe()
+os.close(r)
+os.dup2(w, 1)
+os.execvp(sys.argv[1], sys.argv[1:])' "$@"
+}
+status=0
+(cd "$run_dir" && closed_pipe ./demo3-capture --seed 5 --frames 200 --trace "$work/piped.txt") 2>"$work/piped.err" \
+  || status=$?
+[ "$status" -eq 0 ] || fail "the capture into a closed pipe gave status $status: $(cat "$work/piped.err")"
+cmp "$work/open.txt" "$work/piped.txt" || fail "the trace differs with a closed pipe"
+[ "$(cat "$work/piped.err")" = "demo3-capture: cannot write the console lines: Broken pipe" ] \
+  || fail "the capture into a closed pipe said: $(cat "$work/piped.err")"
+
+(cd "$run_dir" && closed_pipe env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" ./demo3) \
+  2>"$work/stderr" </dev/null &
+demo_pid=$!
+started_pids+=("$demo_pid")
+wait_for_window > /dev/null
+kill -TERM "$demo_pid"
+wait_for_exit 20
+[ "$demo_status" -eq 0 ] || fail "the show into a closed pipe ended with status $demo_status: $(cat "$work/stderr")"
+# (SDL's disk driver says its own lines there too.)
+[ "$(grep -c '^demo3: ' "$work/stderr")" -eq 1 ] && grep -qx "demo3: cannot write the console lines: Broken pipe" \
+  "$work/stderr" || fail "the show into a closed pipe said: $(cat "$work/stderr")"
 echo "PASS"

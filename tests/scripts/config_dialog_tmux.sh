@@ -95,6 +95,9 @@ LINES
 pane_text > "$work/pane"
 head -n 6 "$work/pane" | diff "$work/expected" - || fail "start-up after Enter differs"
 tail -n +7 "$work/pane" | grep -q '^MIDAS error: .*compomu6.it' || fail "no module error: $(cat "$work/pane")"
+# Standard error says it too, for a script that keeps only that.
+grep -q '^demo3: cannot read module "compomu6.it": no such file in ' "$work/stderr" \
+  || fail "standard error: $(cat "$work/stderr")"
 [ "$(wc -l < "$work/pane")" -eq 7 ] || fail "more lines than expected: $(cat "$work/pane")"
 
 # Ctrl+C in the dialog is a key: the dialog is left as with Esc.

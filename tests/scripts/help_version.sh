@@ -53,6 +53,8 @@ done <<'CASES'
 --dump-frame many|--dump-frame: must be a whole number, 1 or more (not many)
 --key-at -0.5|--key-at: must be a number, 0 or more (not -0.5)
 --key-at nan|--key-at: must be a number, 0 or more (not nan)
+--max-time -0|--max-time: must be a number, 0 or more (not -0)
+--frames -0|--frames: must be a whole number, 0 or more (not -0)
 --seed 4294967296|--seed: must be a whole number, from 0 to 4294967295 (not 4294967296)
 --video v.mp4 --quality best|--quality: must be good, small or fine (not best)
 CASES

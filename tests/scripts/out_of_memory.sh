@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Memory running out where the show has no message of its own (reading a large module under an
 # address-space limit), in the capture and in the show with its window and sound open: a message,
-# status 1, no abort.
+# status 1, no abort. Under any limit at all the capture, with a video or without, runs or says why:
+# no crash, no raw exception text, nothing left behind.
 set -euo pipefail
 run_dir=$1
 source "$(dirname "$0")/lib/realtime.sh"
@@ -46,6 +47,30 @@ for kb in $(seq 50000 50000 1000000); do
   if [ "$demo_status" -eq 0 ] && grep -q '^ReadY!' stdout; then demo_limit=$kb; break; fi
 done
 [ "$demo_limit" -gt 0 ] || fail "no limit up to 1 GB lets the show start: $(cat stderr)"
+
+# Runs a short capture under a limit of $1 KB with the arguments after it, outputs in $work/limited.
+# Status 127 is the dynamic loader's: the program never started.
+check_limited() {
+  local kb=$1 status=0
+  shift
+  rm -rf "$work/limited" && mkdir "$work/limited"
+  (ulimit -v "$kb" && exec ./demo3-capture --seed 1 "$@") >/dev/null 2>"$work/limited.err" || status=$?
+  case $status in
+    0 | 127) ;;
+    1) [ -s "$work/limited.err" ] && ! grep -q 'std::\|what()' "$work/limited.err" \
+         || fail "under $kb KB the capture $* said: $(cat "$work/limited.err")"
+       [ -z "$(ls -A "$work/limited")" ] || fail "under $kb KB the capture $* left: $(ls -A "$work/limited")" ;;
+    *) fail "under $kb KB the capture $* gave status $status: $(cat "$work/limited.err")" ;;
+  esac
+  return "$status"
+}
+for kb in $(seq $((capture_limit - 100000)) 2000 "$capture_limit"); do
+  check_limited "$kb" --frames 10 --trace "$work/limited/trace.txt" || true
+done
+# A video takes the encoders' memory and threads on top, up to a limit where it runs.
+for kb in $(seq "$capture_limit" 10000 1000000); do
+  check_limited "$kb" --frames 30 --video "$work/limited/show.mp4" && break
+done
 
 # A module just under the size cap cannot be read whole with 60 MB to spare.
 head -c $((127 << 20)) /dev/zero > compomu6.it

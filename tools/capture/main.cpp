@@ -64,8 +64,9 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
   if (*seed_option) options.seed = seed;
 
-  // A reader that went away is a write failure to report, not a silent end.
+  // A reader that went away, or a file size limit, is a write failure to report, not a silent end.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   // As in the show, a termination request is a key: the capture ends early with every file whole.
   std::atomic<bool> stop{false};
   demo3::TerminationSignals signals([&] { stop.store(true); }, [] { demo3::remove_output_temporaries(); });

@@ -40,6 +40,8 @@ CLI::Validator in_range(Number min, Number max, const std::string& kind) {
         auto [end, error] = std::from_chars(input.data(), input.data() + input.size(), value);
         bool read = error == std::errc{} && end == input.data() + input.size() && !input.empty();
         if constexpr (!std::is_integral_v<Number>) read = read && std::isfinite(value);
+        // "-0" reads as 0, but a sign where none is allowed is a mistake to point out.
+        if (read && min >= 0 && input.front() == '-') read = false;
         if (read && value >= min && value <= max) return std::string{};
         return "must be " + wanted + " (not " + input + ")";
       },
