@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds everything with warnings as errors, and runs every test.
+# Installs what the build and the tests need, builds everything with warnings as errors, and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEMO3_WERROR=ON
+./scripts/install-deps.sh --test
+# Tests on even where the player's build left them off.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEMO3_WERROR=ON -DBUILD_TESTING=ON
 # JOBS caps the parallel build and test jobs (default: every core).
 jobs="${JOBS:-$(nproc)}"
 cmake --build build -j "$jobs"

@@ -7,7 +7,7 @@ run_dir=$1
 source "$(dirname "$0")/lib/realtime.sh"
 
 [ -f "$run_dir/compomu6.it" ] || { echo "SKIP: no module in $run_dir (build the music first)"; exit 77; }
-command -v openbox >/dev/null || { echo "SKIP: no openbox (scripts/install-deps.sh installs it)"; exit 77; }
+command -v openbox >/dev/null || { echo "SKIP: no openbox (scripts/install-deps.sh --test installs it)"; exit 77; }
 
 start_xvfb 1280x720x24
 # Full screen on X is a request to the window manager.

@@ -8,7 +8,7 @@ run_dir=$1
 source "$(dirname "$0")/lib/realtime.sh"
 
 [ -f "$run_dir/compomu6.it" ] || { echo "SKIP: no module in $run_dir (build the music first)"; exit 77; }
-command -v weston >/dev/null || { echo "SKIP: no weston (scripts/install-deps.sh installs it)"; exit 77; }
+command -v weston >/dev/null || { echo "SKIP: no weston (scripts/install-deps.sh --test installs it)"; exit 77; }
 
 start_xvfb 1024x768x24
 export XDG_RUNTIME_DIR="$work/runtime"
