@@ -10,8 +10,8 @@ namespace demo3 {
 CommandLineRequest read_command_line(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
     std::string_view argument = argv[i];
-    if (argument == "--help") return CommandLineRequest::kHelp;
-    if (argument == "--version") return CommandLineRequest::kVersion;
+    if (argument == "--help" || argument == "-h") return CommandLineRequest::kHelp;
+    if (argument == "--version" || argument == "-V") return CommandLineRequest::kVersion;
   }
   return CommandLineRequest::kShow;
 }
@@ -19,7 +19,7 @@ CommandLineRequest read_command_line(int argc, const char* const* argv) {
 std::string help_text() {
   std::string directories;
   for (const auto& directory : data_directories()) directories += "  " + directory.string() + "\n";
-  return "Usage: demo3 [--help | --version | ANYTHING]\n"
+  return "Usage: demo3 [-h | --help | -V | --version | ANYTHING]\n"
          "\n"
          "Plays the show in a window with sound: a tracker module and, in step with it, 320x200\n"
          "256-colour effects. Alt+Enter or F11 switches between window and full screen. The show\n"
@@ -27,8 +27,8 @@ std::string help_text() {
          "ends it earlier.\n"
          "\n"
          "  (no argument)  detect the default sound output and start\n"
-         "  --help         print this help and exit\n"
-         "  --version      print the version and exit\n"
+         "  -h, --help     print this help and exit\n"
+         "  -V, --version  print the version and exit\n"
          "  ANYTHING       any other argument first opens the sound setup dialog in the terminal:\n"
          "                 output, mixing rate, quality, mono or stereo, window or full screen\n"
          "                 (arrow keys and Enter; Esc quits)\n"
