@@ -37,7 +37,7 @@ int run_realtime_show(int argc, TimingRecorder* recorder) {
     SearchPath directories = show_search_path();
     RealtimeSoundLibrary sound(directories, display.pacer(), preferences, keys, terminal);
     sound.record_to(recorder);
-    Cp437Console console(STDOUT_FILENO, locale_is_utf8());
+    Cp437Console console(STDOUT_FILENO, locale_charset());
     WindowKeyboard keyboard(display, keys);
     WallClock clock(display);
     DirectoryFiles files(directories);

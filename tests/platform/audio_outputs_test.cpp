@@ -13,11 +13,13 @@
 #include "platform/realtime/pulse_audio_output.h"
 #include "platform/realtime/sdl_audio_output.h"
 #include "platform/realtime/silent_audio_output.h"
+#include "support/scoped_environment.h"
 
 namespace demo3 {
 namespace {
 
 using std::chrono::milliseconds;
+using testing::ScopedEnvironment;
 
 class PlayheadAt48k : public ::testing::Test {
  protected:
@@ -151,30 +153,6 @@ TEST(SdlAudioOutput, FeedsTheStreamToTheDiskDriverInRealTime) {
   unsetenv("SDL_AUDIODRIVER");
   unsetenv("SDL_DISKAUDIOFILE");
 }
-
-// Sets an environment variable for the test's time, or unsets it for a null value.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value != nullptr) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnvironment() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(PulseAudioOutput, IsWantedUnlessSdlIsToldToUseAnotherDriver) {
   struct Case {

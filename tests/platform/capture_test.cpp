@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <utility>
 
 #include "platform/offline/capture.h"
 #include "platform/offline/trace.h"
 #include "support/capture_show.h"
+#include "support/scoped_environment.h"
 
 namespace demo3 {
 namespace {
@@ -198,16 +200,19 @@ TEST_F(Capture, MissingModuleSaysWhichFileAndWhy) {
   EXPECT_EQ(result.console.substr(result.console.size() - expected_end.size()), expected_end);
 }
 
+// The show's own message in the locale's charset: "ö" where it has one, "o" in the C locale's ASCII.
 TEST_F(Capture, AMissingPictureIsNamedOnALineOfItsOwn) {
   std::filesystem::remove(show / "EARTH.PCX");
-  ::testing::internal::CaptureStderr();
-  auto result = run({});
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "demo3-capture: cannot read \"EARTH.PCX\": no such file in the current directory\n");
-  EXPECT_EQ(result.status, 1);
-  EXPECT_TRUE(result.console.ends_with("O-ou: Tiedostoa ei l\xC3\xB6ydy!\n") ||
-              result.console.ends_with("O-ou: Tiedostoa ei l\x94ydy!\n"))
-      << result.console;
+  for (auto [locale, message] : {std::pair{"C.UTF-8", "O-ou: Tiedostoa ei l\xC3\xB6ydy!\n"},
+                                 std::pair{"C", "O-ou: Tiedostoa ei loydy!\n"}}) {
+    ::testing::ScopedEnvironment all("LC_ALL", locale);
+    ::testing::internal::CaptureStderr();
+    auto result = run({});
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "demo3-capture: cannot read \"EARTH.PCX\": no such file in the current directory\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.console.ends_with(message)) << locale << ": " << result.console;
+  }
 }
 
 TEST_F(Capture, AModuleThatIsNotAFileIsSaidToBeNone) {
