@@ -8,11 +8,13 @@
 #include <new>
 
 #include "demo/entry.h"
+#include "display/frame_buffer.h"
 #include "platform/common/cp437_console.h"
 #include "platform/common/data_directories.h"
 #include "platform/common/directory_files.h"
 #include "platform/common/termination_signals.h"
 #include "platform/realtime/alsa_messages.h"
+#include "platform/realtime/desktop_check.h"
 #include "platform/realtime/realtime_sound_library.h"
 #include "platform/realtime/wall_clock.h"
 #include "platform/realtime/window_keyboard.h"
@@ -29,6 +31,12 @@ int run_realtime_show(int argc, TimingRecorder* recorder) {
   // A missing sound card is told in one line of our own (or by the error of the output asked for).
   silence_alsa_messages();
 
+  // Said before anything of the show: without a window its sound and dialog would be for nothing.
+  if (std::string why; !desktop_available(why)) {
+    Cp437Console(STDOUT_FILENO, locale_charset()).write(no_display_message(why));
+    SDL_Quit();
+    return 1;
+  }
   int status = 0;
   try {
     DisplayPreferences preferences;

@@ -27,18 +27,23 @@ bool sdl_video_has_desktop() {
   return (name != "offscreen" && name != "dummy") || (requested != nullptr && name == requested);
 }
 
-bool SdlWindow::open(bool full_screen, std::string& error) {
-  close();
+bool start_sdl_video(std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = sdl_error("no display to open a window on");
     return false;
   }
-  video_started_ = true;
   if (!sdl_video_has_desktop()) {
     error = "no desktop to open a window on (is DISPLAY or WAYLAND_DISPLAY set?)";
-    close();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  return true;
+}
+
+bool SdlWindow::open(bool full_screen, std::string& error) {
+  close();
+  if (!start_sdl_video(error)) return false;
+  video_started_ = true;
   Size size = first_window_size(usable_desktop());
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

@@ -17,6 +17,10 @@ namespace demo3 {
 // Whether SDL's started video driver stands for a desktop someone can see.
 bool sdl_video_has_desktop();
 
+// Starts SDL's video on a desktop someone can see (one more SDL_InitSubSystem to quit); false with
+// the reason, and nothing left started, otherwise.
+bool start_sdl_video(std::string& error);
+
 class SdlWindow {
  public:
   SdlWindow() = default;

@@ -6,6 +6,9 @@
 set -euo pipefail
 run_dir=$(cd "$1" && pwd)
 source "$(dirname "$0")/lib/realtime.sh"
+# SDL's invisible driver asked for by name counts as a desktop: the dialog comes only where a window
+# could be opened.
+export SDL_VIDEODRIVER=dummy
 
 # Each pane gets a server of its own, so that one closing down cannot race the next one starting.
 panes=0
@@ -77,8 +80,7 @@ tmux_ send-keys Escape
 expect_terminal_given_back
 
 # Enter starts with what was chosen: "No sound" (Left wraps to it), from a directory without the
-# module (nor a data directory of the user's) and with no desktop, so start-up runs silently up to the
-# missing module.
+# module (nor a data directory of the user's), so start-up runs silently up to the missing module.
 mkdir "$work/empty"
 run_in_pane "$work/empty" -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME="$work/empty"
 wait_for_pane "Esc: leave"
@@ -129,14 +131,14 @@ kill -TERM "$pid"
 expect_terminal_given_back
 
 # Enter on the preselected "Default output" detects, as a plain start does: where the default
-# cannot be opened the show plays silently (here up to the missing desktop) instead of failing.
-run_in_pane "$run_dir" -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work" SDL_AUDIODRIVER=alsa \
-  AUDIODEV=demo3-no-such-device
+# cannot be opened the show plays silently (here up to the missing module) instead of failing.
+run_in_pane "$work/empty" -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work" XDG_DATA_HOME="$work/empty" \
+  SDL_AUDIODRIVER=alsa AUDIODEV=demo3-no-such-device
 wait_for_pane "Esc: leave"
 tmux_ send-keys Enter
-[ "$(wait_for_status)" = "1" ] || fail "the missing desktop gave status $(cat "$work/status")"
-pane_text | grep -q '^Cannot open the 320x200 display' || fail "no display line: $(pane_text)"
-pane_text | grep -q 'MIDAS error' && fail "the default output failed: $(pane_text)"
+[ "$(wait_for_status)" = "1" ] || fail "the missing module gave status $(cat "$work/status")"
+pane_text | grep -q '^MIDAS error: cannot read module' || fail "no module error: $(pane_text)"
+pane_text | grep -q 'MIDAS error: cannot open the sound output' && fail "the default output failed: $(pane_text)"
 [ "$(cat "$work/stderr")" = "demo3: no sound output could be opened; the show plays silently" ] \
   || fail "standard error: $(cat "$work/stderr")"
 

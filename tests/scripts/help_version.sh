@@ -18,7 +18,7 @@ for args in "--version" "x --version" "--version --help" "-V" "x -V -h"; do
 done
 # Any other argument is the show's, as ever: -v opens the setup dialog, which needs a terminal.
 status=0
-run "$run_dir/demo3" -v || status=$?
+run SDL_VIDEODRIVER=dummy "$run_dir/demo3" -v || status=$?
 [ "$status" -eq 1 ] && grep -q "sound setup dialog needs a terminal" "$work/out" ||
   fail "demo3 -v gave status $status: $(cat "$work/out" "$work/err")"
 run "$run_dir/demo3-capture" --version || fail "demo3-capture --version gave status $?"
