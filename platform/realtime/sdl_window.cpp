@@ -3,11 +3,22 @@
 #include "platform/realtime/sdl_window.h"
 
 #include "platform/common/screen_geometry.h"
+#include "platform/realtime/window_icon.h"
 
 namespace demo3 {
 namespace {
 
 std::string sdl_error(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+// Task bars and window switchers show it; a window without one is still a window.
+void set_icon(SDL_Window* window) {
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(kWindowIcon.rgb),
+                                                         kWindowIcon.width, kWindowIcon.height, 24,
+                                                         kWindowIcon.width * 3, SDL_PIXELFORMAT_RGB24);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
 
 Size usable_desktop() {
   SDL_Rect bounds;
@@ -55,6 +66,7 @@ bool SdlWindow::open(bool full_screen, std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_.get(), 320, 240);
+  set_icon(window_.get());
   if (!choose_path(error)) {
     close();
     return false;
