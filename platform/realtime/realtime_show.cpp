@@ -15,6 +15,7 @@
 #include "platform/common/termination_signals.h"
 #include "platform/realtime/alsa_messages.h"
 #include "platform/realtime/desktop_check.h"
+#include "platform/realtime/pulse_audio_output.h"
 #include "platform/realtime/realtime_sound_library.h"
 #include "platform/realtime/wall_clock.h"
 #include "platform/realtime/window_keyboard.h"
@@ -30,6 +31,7 @@ int run_realtime_show(int argc, TimingRecorder* recorder) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // A missing sound card is told in one line of our own (or by the error of the output asked for).
   silence_alsa_messages();
+  describe_sound_stream_to_servers();
 
   // Said before anything of the show: without a window its sound and dialog would be for nothing.
   if (std::string why; !desktop_available(why)) {

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# demo3 on a desktop with a sound server: the music goes into the server as one stream whose
+# properties name the program, its icon and its role, which desktop volume controls and the server's
+# policies read. (config_dialog_tmux.sh checks the same through SDL's driver, for a named output.)
+set -euo pipefail
+run_dir=$1
+source "$(dirname "$0")/lib/realtime.sh"
+
+[ -f "$run_dir/compomu6.it" ] || { echo "SKIP: no module in $run_dir (build the music first)"; exit 77; }
+command -v pulseaudio >/dev/null || { echo "SKIP: no pulseaudio (scripts/install-deps.sh --test installs it)"; exit 77; }
+
+start_sound_server
+start_xvfb 640x480x24
+(cd "$run_dir" && exec env -u SDL_AUDIODRIVER PULSE_SERVER="$pulse_server" ./demo3) \
+  >"$work/stdout" 2>"$work/stderr" </dev/null &
+demo_pid=$!
+started_pids+=("$demo_pid")
+window=$(wait_for_window)
+for i in $(seq 50); do
+  pactl --server "$pulse_server" list sink-inputs >"$work/streams"
+  grep -q 'media.role' "$work/streams" && break
+  sleep 0.1
+done
+[ "$(grep -c '^Sink Input #' "$work/streams")" -eq 1 ] || fail "not one stream: $(cat "$work/streams")"
+for property in 'media.name = "music"' 'media.role = "game"' 'application.name = "demo3"' \
+                'application.icon_name = "demo3"'; do
+  grep -qF "$property" "$work/streams" || fail "the stream has no $property: $(cat "$work/streams")"
+done
+xdotool key --window "$window" space
+wait_for_exit 20
+[ "$demo_status" -eq 0 ] || fail "exit status $demo_status: $(cat "$work/stdout" "$work/stderr")"
+echo "PASS"
