@@ -41,7 +41,7 @@ int run_realtime_show(int argc, TimingRecorder* recorder) {
   }
   int status = 0;
   try {
-    DisplayPreferences preferences;
+    DisplayPreferences preferences = display_preferences_from_environment();
     SdlDisplay display(preferences, keys);
     display.record_to(recorder);
     SearchPath directories = show_search_path();

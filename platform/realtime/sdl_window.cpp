@@ -51,8 +51,10 @@ bool start_sdl_video(std::string& error) {
   return true;
 }
 
-bool SdlWindow::open(bool full_screen, std::string& error) {
+bool SdlWindow::open(bool full_screen, Scaling scaling, std::string& error) {
   close();
+  textures_.set_scaling(scaling);
+  surface_.set_scaling(scaling);
   if (!start_sdl_video(error)) return false;
   video_started_ = true;
   Size size = first_window_size(usable_desktop());

@@ -1,5 +1,6 @@
-// The window that stands for the 320x200 screen: the frame through its palette at 4:3, crisp,
-// letterboxed with bars in the colour of palette entry 0, as a VGA's overscan border shows it.
+// The window that stands for the 320x200 screen: the frame through its palette at 4:3 with sharp-edged
+// pixels, or pixel-perfect, with a border in the colour of palette entry 0, as a VGA's overscan
+// border shows it.
 #pragma once
 
 #include <SDL.h>
@@ -28,8 +29,9 @@ class SdlWindow {
   SdlWindow& operator=(const SdlWindow&) = delete;
   ~SdlWindow() { close(); }
 
-  // Opens the window titled "demo3": resizable, or on the whole desktop when full_screen is set.
-  bool open(bool full_screen, std::string& error);
+  // Opens the window titled "demo3": resizable, or on the whole desktop when full_screen is set; the
+  // picture scaled as `scaling` says.
+  bool open(bool full_screen, Scaling scaling, std::string& error);
   void close();
   bool is_open() const { return window_ != nullptr; }
   // Which path draws the picture, once open.

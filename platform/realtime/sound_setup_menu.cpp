@@ -1,4 +1,5 @@
-// The dialog's rows and their values, first value of each the default of automatic detection.
+// The dialog's rows and their values, first value of each the default of automatic detection (the
+// scaling's first is the environment's choice).
 #include "platform/realtime/sound_setup_menu.h"
 
 #include <array>
@@ -6,7 +7,7 @@
 namespace demo3 {
 namespace {
 
-enum Row : std::size_t { kOutputRow, kRateRow, kQualityRow, kChannelsRow, kScreenRow };
+enum Row : std::size_t { kOutputRow, kRateRow, kQualityRow, kChannelsRow, kScreenRow, kScalingRow };
 
 constexpr std::array kRates = {48000, 44100, 22050};
 // libopenmpt's interpolation filter lengths, best first.
@@ -14,7 +15,7 @@ constexpr std::array kTaps = {8, 4, 2, 1};
 
 }  // namespace
 
-SoundSetupMenu::SoundSetupMenu(std::optional<std::vector<std::string>> device_names)
+SoundSetupMenu::SoundSetupMenu(std::optional<std::vector<std::string>> device_names, Scaling scaling)
     : device_names_(device_names.value_or(std::vector<std::string>{})) {
   MenuRow output{"Sound output", {}, 0};
   if (device_names) {
@@ -28,6 +29,7 @@ SoundSetupMenu::SoundSetupMenu(std::optional<std::vector<std::string>> device_na
       {"Quality", {"Windowed sinc, 8 taps", "Cubic, 4 taps", "Linear, 2 taps", "No interpolation"}, 0},
       {"Output mode", {"Stereo", "Mono"}, 0},
       {"Screen", {"Window", "Full screen"}, 0},
+      {"Scaling", {"4:3, smoothed", "Pixel-perfect"}, scaling == Scaling::pixel_perfect ? 1u : 0u},
   };
 }
 
@@ -68,6 +70,7 @@ SoundSetupChoice SoundSetupMenu::choice() const {
   choice.settings.interpolation_taps = kTaps[rows_[kQualityRow].selected];
   choice.settings.channels = rows_[kChannelsRow].selected == 0 ? 2 : 1;
   choice.full_screen = rows_[kScreenRow].selected == 1;
+  choice.scaling = rows_[kScalingRow].selected == 1 ? Scaling::pixel_perfect : Scaling::four_thirds;
   return choice;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/realtime/sdl_display.h"
 #include "platform/realtime/window_keyboard.h"
 #include "support/manual_pace_clock.h"
+#include "support/scoped_environment.h"
 
 namespace demo3 {
 namespace {
@@ -172,6 +173,20 @@ TEST(SdlDisplay, NoWindowWithoutADesktopAndTheErrorSaysSo) {
   EXPECT_NE(display.error().find("no display to open a window on"), std::string::npos) << display.error();
   if (saved != nullptr) setenv("DISPLAY", display_name.c_str(), 1);
   unsetenv("SDL_VIDEODRIVER");
+}
+
+TEST(DisplayPreferences, ScalingIsPixelPerfectOnlyWhenTheEnvironmentSaysSo) {
+  struct Case {
+    const char* value;
+    Scaling scaling;
+  };
+  for (Case c : {Case{nullptr, Scaling::four_thirds}, Case{"", Scaling::four_thirds},
+                 Case{"pixel-perfect", Scaling::pixel_perfect}, Case{"4:3", Scaling::four_thirds},
+                 Case{"crisp", Scaling::four_thirds}}) {
+    ::testing::ScopedEnvironment scaling("DEMO3_SCALING", c.value);
+    EXPECT_EQ(display_preferences_from_environment().scaling, c.scaling) << (c.value ? c.value : "unset");
+    EXPECT_FALSE(display_preferences_from_environment().full_screen);
+  }
 }
 
 }  // namespace
