@@ -26,7 +26,7 @@ SoundSetupMenu::SoundSetupMenu(std::optional<std::vector<std::string>> device_na
   rows_ = {
       output,
       {"Mixing rate", {"48000 Hz", "44100 Hz", "22050 Hz"}, 0},
-      {"Quality", {"Windowed sinc, 8 taps", "Cubic, 4 taps", "Linear, 2 taps", "No interpolation"}, 0},
+      {"Quality", {"Sinc, 8 taps", "Cubic, 4 taps", "Linear, 2 taps", "No interpolation"}, 0},
       {"Output mode", {"Stereo", "Mono"}, 0},
       {"Screen", {"Window", "Full screen"}, 0},
       {"Scaling", {"4:3, smoothed", "Pixel-perfect"}, scaling == Scaling::pixel_perfect ? 1u : 0u},
