@@ -97,14 +97,7 @@ tmux_ send-keys Right
 wait_for_pane "< demo3-test-sink >"
 tmux_ send-keys Enter
 wait_for_pane "ReadY!"
-for i in $(seq 50); do
-  pactl --server "$pulse_server" list sink-inputs >"$work/streams"
-  grep -q 'media.role' "$work/streams" && break
-  sleep 0.1
-done
-for property in 'media.role = "game"' 'application.icon_name = "demo3"' 'application.name = "demo3"'; do
-  grep -qF "$property" "$work/streams" || fail "the stream has no $property: $(cat "$work/streams")"
-done
+expect_described_stream
 tmux_ send-keys C-c
 [ "$(wait_for_status)" = "0" ] || fail "the show into the named output gave status $(cat "$work/status")"
 

@@ -16,16 +16,7 @@ start_xvfb 640x480x24
 demo_pid=$!
 started_pids+=("$demo_pid")
 window=$(wait_for_window)
-for i in $(seq 50); do
-  pactl --server "$pulse_server" list sink-inputs >"$work/streams"
-  grep -q 'media.role' "$work/streams" && break
-  sleep 0.1
-done
-[ "$(grep -c '^Sink Input #' "$work/streams")" -eq 1 ] || fail "not one stream: $(cat "$work/streams")"
-for property in 'media.name = "music"' 'media.role = "game"' 'application.name = "demo3"' \
-                'application.icon_name = "demo3"'; do
-  grep -qF "$property" "$work/streams" || fail "the stream has no $property: $(cat "$work/streams")"
-done
+expect_described_stream
 xdotool key --window "$window" space
 wait_for_exit 20
 [ "$demo_status" -eq 0 ] || fail "exit status $demo_status: $(cat "$work/stdout" "$work/stderr")"

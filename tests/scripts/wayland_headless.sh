@@ -9,16 +9,7 @@ source "$(dirname "$0")/lib/realtime.sh"
 [ -f "$run_dir/compomu6.it" ] || { echo "SKIP: no module in $run_dir (build the music first)"; exit 77; }
 command -v weston >/dev/null || { echo "SKIP: no weston (scripts/install-deps.sh --test installs it)"; exit 77; }
 
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-weston --backend=headless-backend.so --socket=demo3-headless --idle-time=0 --no-config \
-  >"$work/weston.log" 2>&1 &
-started_pids+=($!)
-for i in $(seq 100); do
-  [ -S "$XDG_RUNTIME_DIR/demo3-headless" ] && break
-  sleep 0.1
-done
-[ -S "$XDG_RUNTIME_DIR/demo3-headless" ] || fail "weston did not start: $(cat "$work/weston.log")"
+start_weston demo3-headless --backend=headless-backend.so
 export WAYLAND_DISPLAY=demo3-headless
 
 expected="Cannot open the 320x200 display: the Wayland compositor offers no seat (no keyboard or pointer), \

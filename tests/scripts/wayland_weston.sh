@@ -12,16 +12,7 @@ source "$(dirname "$0")/lib/realtime.sh"
 command -v weston >/dev/null || { echo "SKIP: no weston (scripts/install-deps.sh --test installs it)"; exit 77; }
 
 start_xvfb 1024x768x24
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-weston --backend=x11-backend.so --use-pixman --width=1024 --height=768 --socket=demo3-wayland \
-  --idle-time=0 --no-config >"$work/weston.log" 2>&1 &
-started_pids+=($!)
-for i in $(seq 100); do
-  [ -S "$XDG_RUNTIME_DIR/demo3-wayland" ] && break
-  sleep 0.1
-done
-[ -S "$XDG_RUNTIME_DIR/demo3-wayland" ] || fail "weston did not start: $(cat "$work/weston.log")"
+start_weston demo3-wayland --backend=x11-backend.so --use-pixman --width=1024 --height=768
 sleep 1  # the shell's panel and background
 
 (cd "$run_dir" && exec env -u DISPLAY WAYLAND_DISPLAY=demo3-wayland SDL_VIDEODRIVER=wayland SDL_AUDIODRIVER=disk \
