@@ -128,11 +128,7 @@ command=$(sed -n 's/^Exec=//p' "$prefix/share/applications/demo3.desktop")
   SDL_DISKAUDIOFILE="$work/audio.raw" $command) >"$work/stdout" 2>"$work/stderr" </dev/null &
 demo_pid=$!
 started_pids+=("$demo_pid")
-wait_for_window >/dev/null
-sleep 1
-# Found again: SDL may make the window anew for its renderer just after showing it.
-xdotool key --window "$(wait_for_window)" space
-wait_for_exit 20
+end_with_a_key
 [ "$demo_status" -eq 0 ] || fail "the installed demo3 gave status $demo_status: $(cat "$work/stdout" "$work/stderr")"
 grep -q '^Mu6 loaded\.$' "$work/stdout" || fail "the installed demo3 did not load its module: $(cat "$work/stdout")"
 

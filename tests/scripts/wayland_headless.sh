@@ -31,10 +31,7 @@ export WAYLAND_DISPLAY=demo3-headless
   >"$work/stdout" 2>"$work/stderr" </dev/null &
 demo_pid=$!
 started_pids+=("$demo_pid")
-wait_for_window >/dev/null
-sleep 1
-xdotool key --window "$(wait_for_window)" space
-wait_for_exit 20
+end_with_a_key
 [ "$demo_status" -eq 0 ] || fail "on X: status $demo_status: $(cat "$work/stdout" "$work/stderr")"
 grep -qx "demo3: the Wayland compositor offers no seat (no keyboard or pointer); the window goes to X \
 (DISPLAY=$DISPLAY) instead" "$work/stderr" || fail "on X, standard error: $(cat "$work/stderr")"

@@ -57,6 +57,15 @@ wait_for_window() {
   fail "no demo3 window after 10 s"
 }
 
+# Once demo3's window has shown for a second, a key sent to it; then waits for demo3 to end (demo_status).
+end_with_a_key() {
+  wait_for_window >/dev/null
+  sleep 1
+  # Found again: SDL may make the window anew for its renderer just after showing it.
+  xdotool key --window "$(wait_for_window)" space
+  wait_for_exit 20
+}
+
 # Waits at most $1 seconds for demo3 to end; sets demo_status.
 wait_for_exit() {
   local i
