@@ -1,13 +1,9 @@
-// Code page 437 to the terminal: the upper half through a table of code points, encoded as UTF-8,
-// and from there by iconv into the locale's charset where that is not UTF-8.
+// Code page 437 to the terminal: the upper half through a table of code points, encoded as UTF-8.
 #include "platform/common/cp437_console.h"
 
-#include <iconv.h>
-#include <langinfo.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <cstdint>
 
 namespace demo3 {
@@ -54,49 +50,8 @@ std::string cp437_to_utf8(std::string_view cp437_text) {
   return out;
 }
 
-std::string locale_charset() {
-  // Asks the C library how the environment's locale encodes text, without changing the
-  // program's own locale (number formatting stays "C").
-  locale_t probe = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-  if (probe == static_cast<locale_t>(nullptr)) return "ANSI_X3.4-1968";
-  std::string charset = nl_langinfo_l(CODESET, probe);
-  freelocale(probe);
-  return charset;
-}
-
-std::string cp437_to_charset(std::string_view cp437_text, const std::string& charset) {
-  if (charset == "UTF-8" || charset == "utf8") return cp437_to_utf8(cp437_text);
-  std::string out;
-  iconv_t to_charset = iconv_open((charset + "//TRANSLIT").c_str(), "UTF-8");
-  if (to_charset == reinterpret_cast<iconv_t>(-1)) to_charset = iconv_open("ASCII//TRANSLIT", "UTF-8");
-  // The C library transliterates by the rules of the thread's locale, and the C locale has none:
-  // C.UTF-8's take the accent off a letter.
-  locale_t rules = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-  locale_t before = rules != static_cast<locale_t>(nullptr) ? uselocale(rules) : nullptr;
-  for (char byte : cp437_text) {
-    if (static_cast<unsigned char>(byte) < 0x80) {
-      out += byte;
-      continue;
-    }
-    std::string character = cp437_to_utf8(std::string_view(&byte, 1));
-    char converted[16];
-    char* in = character.data();
-    std::size_t in_left = character.size();
-    char* at = converted;
-    std::size_t out_left = sizeof converted;
-    bool done = to_charset != reinterpret_cast<iconv_t>(-1) &&
-                iconv(to_charset, &in, &in_left, &at, &out_left) != static_cast<std::size_t>(-1) &&
-                in_left == 0;
-    out.append(done ? std::string_view(converted, static_cast<std::size_t>(at - converted)) : "?");
-  }
-  if (before != nullptr) uselocale(before);
-  if (rules != static_cast<locale_t>(nullptr)) freelocale(rules);
-  if (to_charset != reinterpret_cast<iconv_t>(-1)) iconv_close(to_charset);
-  return out;
-}
-
 void Cp437Console::write(std::string_view cp437_text) {
-  std::string converted = cp437_to_charset(cp437_text, charset_);
+  std::string converted = convert_(cp437_text);
   std::string_view out = converted;
   while (!out.empty()) {
     ssize_t written = ::write(fd_, out.data(), out.size());

@@ -185,7 +185,7 @@ int run_capture(const CaptureOptions& options, int show_argc) {
 
   OfflineDisplay display(state);
   OfflineSoundLibrary sound(state, directories, wav);
-  Cp437Console cp437_console(STDOUT_FILENO, locale_charset());
+  Cp437Console cp437_console(STDOUT_FILENO, options.console_text);
   ConsoleBesideProgress console(cp437_console, progress);
   OfflineKeyboard keyboard(state);
   OfflineClock clock(state, seed);

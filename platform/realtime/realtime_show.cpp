@@ -12,6 +12,7 @@
 #include "platform/common/cp437_console.h"
 #include "platform/common/data_directories.h"
 #include "platform/common/directory_files.h"
+#include "platform/common/locale_charset.h"
 #include "platform/common/termination_signals.h"
 #include "platform/realtime/alsa_messages.h"
 #include "platform/realtime/desktop_check.h"
@@ -35,7 +36,7 @@ int run_realtime_show(int argc, TimingRecorder* recorder) {
 
   // Said before anything of the show: without a window its sound and dialog would be for nothing.
   if (std::string why; !desktop_available(why)) {
-    Cp437Console(STDOUT_FILENO, locale_charset()).write(no_display_message(why));
+    Cp437Console(STDOUT_FILENO, to_charset(locale_charset())).write(no_display_message(why));
     SDL_Quit();
     return 1;
   }
@@ -47,7 +48,7 @@ int run_realtime_show(int argc, TimingRecorder* recorder) {
     SearchPath directories = show_search_path();
     RealtimeSoundLibrary sound(directories, display.pacer(), preferences, keys, terminal);
     sound.record_to(recorder);
-    Cp437Console console(STDOUT_FILENO, locale_charset());
+    Cp437Console console(STDOUT_FILENO, to_charset(locale_charset()));
     WindowKeyboard keyboard(display, keys);
     WallClock clock(display);
     DirectoryFiles files(directories);

@@ -5,10 +5,10 @@
 #include <regex>
 #include <utility>
 
+#include "platform/common/locale_charset.h"
 #include "platform/offline/capture.h"
 #include "platform/offline/trace.h"
 #include "support/capture_show.h"
-#include "support/scoped_environment.h"
 
 namespace demo3 {
 namespace {
@@ -200,18 +200,19 @@ TEST_F(Capture, MissingModuleSaysWhichFileAndWhy) {
   EXPECT_EQ(result.console.substr(result.console.size() - expected_end.size()), expected_end);
 }
 
-// The show's own message in the locale's charset: "ö" where it has one, "o" in the C locale's ASCII.
+// The show's own message in the console's charset: "ö" in UTF-8, "o" in ASCII.
 TEST_F(Capture, AMissingPictureIsNamedOnALineOfItsOwn) {
   std::filesystem::remove(show / "EARTH.PCX");
-  for (auto [locale, message] : {std::pair{"C.UTF-8", "O-ou: Tiedostoa ei l\xC3\xB6ydy!\n"},
-                                 std::pair{"C", "O-ou: Tiedostoa ei loydy!\n"}}) {
-    ::testing::ScopedEnvironment all("LC_ALL", locale);
+  for (auto [charset, message] : {std::pair{"UTF-8", "O-ou: Tiedostoa ei l\xC3\xB6ydy!\n"},
+                                  std::pair{"ANSI_X3.4-1968", "O-ou: Tiedostoa ei loydy!\n"}}) {
+    CaptureOptions options;
+    options.console_text = to_charset(charset);
     ::testing::internal::CaptureStderr();
-    auto result = run({});
+    auto result = run(options);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "demo3-capture: cannot read \"EARTH.PCX\": no such file in the current directory\n");
     EXPECT_EQ(result.status, 1);
-    EXPECT_TRUE(result.console.ends_with(message)) << locale << ": " << result.console;
+    EXPECT_TRUE(result.console.ends_with(message)) << charset << ": " << result.console;
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/common/cp437_console.h"
 #include "platform/common/directory_files.h"
+#include "platform/common/locale_charset.h"
 #include "support/mod_fixture.h"
 #include "support/temp_dir.h"
 
@@ -45,8 +46,8 @@ TEST(Cp437, ConsoleWritesInItsCharset) {
   TempDir dir;
   auto path = dir / "out";
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  Cp437Console(fd, "ANSI_X3.4-1968").write("O-ou: Tiedostoa ei l\x94ydy!\n");
-  Cp437Console(fd, "UTF-8").write("l\x94ydy\n");
+  Cp437Console(fd, to_charset("ANSI_X3.4-1968")).write("O-ou: Tiedostoa ei l\x94ydy!\n");
+  Cp437Console(fd, to_charset("UTF-8")).write("l\x94ydy\n");
   ::close(fd);
   std::ifstream in(path, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),

@@ -9,6 +9,7 @@
 
 #include "build_config.h"
 #include "platform/common/data_directories.h"
+#include "platform/common/locale_charset.h"
 #include "platform/common/standard_descriptors.h"
 #include "platform/common/termination_signals.h"
 #include "platform/offline/capture.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   demo3::open_closed_standard_descriptors();
   demo3::CaptureOptions options;
   options.data_directories = demo3::data_directories();
+  options.console_text = demo3::to_charset(demo3::locale_charset());
   std::int64_t seed = 0;
   CLI::App app{
       "Renders the show offline on a virtual clock of 70.086 retraces a second. The same seed and\n"
