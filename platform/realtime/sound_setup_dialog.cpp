@@ -120,14 +120,36 @@ void put(int y, int x, const std::string& text, attr_t attributes) {
   attroff(attributes);
 }
 
-void centre(int y, const std::string& text, attr_t attributes) {
-  put(y, (COLS - static_cast<int>(text.size())) / 2, text, attributes);
+// The columns UTF-8 text takes, a character to a column (the outputs' names may have accents).
+std::size_t text_columns(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(
+      text.begin(), text.end(), [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
 }
 
-// Fits `text` into `width` columns, cut with "..." where it is longer.
+void centre(int y, const std::string& text, attr_t attributes) {
+  put(y, (COLS - static_cast<int>(text_columns(text))) / 2, text, attributes);
+}
+
+// Fits `text` into `width` columns, cut after a whole character with "..." where it is longer.
 std::string fitted(const std::string& text, std::size_t width) {
-  if (text.size() <= width) return text;
-  return width <= 3 ? text.substr(0, width) : text.substr(0, width - 3) + "...";
+  if (text_columns(text) <= width) return text;
+  std::size_t keep = width > 3 ? width - 3 : 0;
+  std::size_t end = 0;
+  for (std::size_t kept = 0; end < text.size(); ++end) {
+    if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && kept++ == keep) break;
+  }
+  return text.substr(0, end) + std::string(std::min<std::size_t>(width, 3), '.');
+}
+
+// A framed panel filled in `attributes`, drawn into the screen beneath it.
+void draw_panel(int top, int left, int bottom, int right, attr_t attributes) {
+  WINDOW* panel = derwin(stdscr, bottom - top + 1, right - left + 1, top, left);
+  if (panel == nullptr) return;
+  wbkgdset(panel, attributes | ' ');
+  werase(panel);
+  wattron(panel, attributes);
+  box(panel, 0, 0);
+  delwin(panel);
 }
 
 // The widest help line that fits between the frame's sides.
@@ -170,8 +192,8 @@ void draw(const SoundSetupMenu& menu, const Look& look) {
   std::size_t name_width = 0;
   std::size_t value_width = 0;
   for (const MenuRow& row : rows) {
-    name_width = std::max(name_width, row.label.size());
-    for (const std::string& value : row.values) value_width = std::max(value_width, value.size() + 4);
+    name_width = std::max(name_width, text_columns(row.label));
+    for (const std::string& value : row.values) value_width = std::max(value_width, text_columns(value) + 4);
   }
   // The panel's frame and a column of space inside it on either side, within the screen's frame.
   constexpr int kGap = 2;
@@ -184,24 +206,8 @@ void draw(const SoundSetupMenu& menu, const Look& look) {
   int top = 2 + 1 + (lines_free - height) / 2;
   int left = (COLS - block) / 2;
 
-  // The panel: its rows filled, framed.
-  int panel_top = top - 1 - (spacing - 1);
-  int panel_bottom = top + height - 1 + 1 + (spacing - 1);
-  int panel_left = left - 2;
-  int panel_right = left + block + 1;
-  for (int y = panel_top; y <= panel_bottom; ++y) {
-    put(y, panel_left, std::string(static_cast<std::size_t>(panel_right - panel_left + 1), ' '), look.panel);
-  }
-  attron(look.panel);
-  mvhline(panel_top, panel_left + 1, ACS_HLINE, panel_right - panel_left - 1);
-  mvhline(panel_bottom, panel_left + 1, ACS_HLINE, panel_right - panel_left - 1);
-  mvvline(panel_top + 1, panel_left, ACS_VLINE, panel_bottom - panel_top - 1);
-  mvvline(panel_top + 1, panel_right, ACS_VLINE, panel_bottom - panel_top - 1);
-  mvaddch(panel_top, panel_left, ACS_ULCORNER);
-  mvaddch(panel_top, panel_right, ACS_URCORNER);
-  mvaddch(panel_bottom, panel_left, ACS_LLCORNER);
-  mvaddch(panel_bottom, panel_right, ACS_LRCORNER);
-  attroff(look.panel);
+  // The panel round the rows, a blank line inside its frame above and below them where they are apart.
+  draw_panel(top - spacing, left - 2, top + height - 1 + spacing, left + block + 1, look.panel);
 
   for (int i = 0; i < count; ++i) {
     const MenuRow& row = rows[static_cast<std::size_t>(i)];
