@@ -23,8 +23,8 @@ std::string locale_charset() {
 std::string cp437_to_charset(std::string_view cp437_text, const std::string& charset) {
   if (charset == "UTF-8" || charset == "utf8") return cp437_to_utf8(cp437_text);
   std::string out;
-  iconv_t to_charset = iconv_open((charset + "//TRANSLIT").c_str(), "UTF-8");
-  if (to_charset == reinterpret_cast<iconv_t>(-1)) to_charset = iconv_open("ASCII//TRANSLIT", "UTF-8");
+  iconv_t converter = iconv_open((charset + "//TRANSLIT").c_str(), "UTF-8");
+  if (converter == reinterpret_cast<iconv_t>(-1)) converter = iconv_open("ASCII//TRANSLIT", "UTF-8");
   // The C library transliterates by the rules of the thread's locale, and the C locale has none:
   // C.UTF-8's take the accent off a letter.
   locale_t rules = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
@@ -40,14 +40,14 @@ std::string cp437_to_charset(std::string_view cp437_text, const std::string& cha
     std::size_t in_left = character.size();
     char* at = converted;
     std::size_t out_left = sizeof converted;
-    bool done = to_charset != reinterpret_cast<iconv_t>(-1) &&
-                iconv(to_charset, &in, &in_left, &at, &out_left) != static_cast<std::size_t>(-1) &&
+    bool done = converter != reinterpret_cast<iconv_t>(-1) &&
+                iconv(converter, &in, &in_left, &at, &out_left) != static_cast<std::size_t>(-1) &&
                 in_left == 0;
     out.append(done ? std::string_view(converted, static_cast<std::size_t>(at - converted)) : "?");
   }
   if (before != nullptr) uselocale(before);
   if (rules != static_cast<locale_t>(nullptr)) freelocale(rules);
-  if (to_charset != reinterpret_cast<iconv_t>(-1)) iconv_close(to_charset);
+  if (converter != reinterpret_cast<iconv_t>(-1)) iconv_close(converter);
   return out;
 }
 

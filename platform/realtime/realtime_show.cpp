@@ -34,9 +34,10 @@ int run_realtime_show(int argc, TimingRecorder* recorder) {
   silence_alsa_messages();
   describe_sound_stream_to_servers();
 
+  Cp437Console::Conversion console_text = to_charset(locale_charset());
   // Said before anything of the show: without a window its sound and dialog would be for nothing.
   if (std::string why; !desktop_available(why)) {
-    Cp437Console(STDOUT_FILENO, to_charset(locale_charset())).write(no_display_message(why));
+    Cp437Console(STDOUT_FILENO, console_text).write(no_display_message(why));
     SDL_Quit();
     return 1;
   }
@@ -48,7 +49,7 @@ int run_realtime_show(int argc, TimingRecorder* recorder) {
     SearchPath directories = show_search_path();
     RealtimeSoundLibrary sound(directories, display.pacer(), preferences, keys, terminal);
     sound.record_to(recorder);
-    Cp437Console console(STDOUT_FILENO, to_charset(locale_charset()));
+    Cp437Console console(STDOUT_FILENO, console_text);
     WindowKeyboard keyboard(display, keys);
     WallClock clock(display);
     DirectoryFiles files(directories);
