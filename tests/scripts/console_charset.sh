@@ -2,7 +2,7 @@
 # The show's Finnish messages in the terminal's charset, from both programs: "ö" in a UTF-8 locale, "o"
 # in the C locale's ASCII, never the raw code page 437 byte.
 set -euo pipefail
-run_dir=$1
+run_dir=$(cd "$1" && pwd)
 source "$(dirname "$0")/lib/realtime.sh"
 
 [ -f "$run_dir/compomu6.it" ] || { echo "SKIP: no module in $run_dir (build the music first)"; exit 77; }
