@@ -29,22 +29,27 @@ std::string terminfo_string(const char* capability) {
   return value;
 }
 
+// Whether the terminal's type is known and can move the cursor: on one that cannot (TERM=dumb) every
+// line of the screen would land on one. Asked of terminfo before curses starts, whose start does not
+// give back all it took on a type it does not know.
+bool terminal_can_draw() {
+  int status = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) return false;
+  bool moves_cursor = !terminfo_string("cup").empty();
+  del_curterm(cur_term);
+  return moves_cursor;
+}
+
 // Holds the terminal in curses mode for its lifetime; endwin on every way out. A terminal that cannot
-// move the cursor (TERM=dumb) would get every line of the screen on one: it is refused, as an unknown
-// type is.
+// draw the dialog is refused.
 class CursesScreen {
  public:
   explicit CursesScreen(TerminalGuard& terminal) : terminal_(terminal) {
     std::setlocale(LC_CTYPE, "");
+    if (!terminal_can_draw()) return;
     screen_ = newterm(nullptr, stdout, stdin);
     if (screen_ == nullptr) return;
     set_term(screen_);
-    if (terminfo_string("cup").empty()) {
-      endwin();
-      delscreen(screen_);
-      screen_ = nullptr;
-      return;
-    }
     terminal_.set_leave_sequence(terminfo_string("sgr0") + terminfo_string("cnorm") +
                                  terminfo_string("rmkx") + terminfo_string("rmcup"));
     cbreak();

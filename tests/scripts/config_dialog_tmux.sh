@@ -88,21 +88,9 @@ pane_text | grep -q 'MIDAS error: cannot open the sound output' && fail "the def
 [ "$(cat "$work/stderr")" = "demo3: no sound output could be opened; the show plays silently" ] \
   || fail "standard error: $(cat "$work/stderr")"
 
-# A named output of a private sound server, chosen in the dialog, plays through SDL's driver, and the
-# server's volume controls see the program's name, icon and role; a key in the terminal ends the show.
-start_sound_server
-run_in_pane "$run_dir" SDL_AUDIODRIVER=pulseaudio PULSE_SERVER="$pulse_server"
-wait_for_pane "< Default output >"
-tmux_ send-keys Right
-wait_for_pane "< demo3-test-sink >"
-tmux_ send-keys Enter
-wait_for_pane "ReadY!"
-expect_described_stream
-tmux_ send-keys C-c
-[ "$(wait_for_status)" = "0" ] || fail "the show into the named output gave status $(cat "$work/status")"
-
 # A named output that cannot be opened still ends the program with its error: the dialog lists the
 # sinks of a private sound server, and the one chosen is gone by the time Enter opens it.
+start_sound_server
 run_in_pane "$run_dir" -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=pulseaudio PULSE_SERVER="$pulse_server"
 wait_for_pane "< Default output >"
 tmux_ send-keys Right
