@@ -7,10 +7,14 @@ namespace demo3 {
 
 void clear(Frame& picture) { picture.fill(0); }
 
+std::string no_display_message(const std::string& why) {
+  return "Cannot open the 320x200 display: " + why + "\n";
+}
+
 void SetMode(DisplayDevice& display, int mode) {
   if (!display.set_mode(mode)) {
     // The adapter this was written for always had the mode; a desktop may have no display at all.
-    throw ProgramEnd(1, "Cannot open the 320x200 display: " + display.error() + "\n");
+    throw ProgramEnd(1, no_display_message(display.error()));
   }
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds everything with warnings as errors, and runs every test. What
-# could not run on this machine is listed at the end; with CI=true that fails the run, so that a green
-# CI run means every test ran.
+# Installs what the build and the tests need, builds everything with warnings as errors, and runs every
+# test. What could not run on this machine is listed at the end; with CI=true that fails the run, so that
+# a green CI run means every test ran.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/skips.sh
@@ -9,8 +9,9 @@ DEMO3_NOT_RUN=$(mktemp)
 export DEMO3_NOT_RUN
 trap 'rm -f "$DEMO3_NOT_RUN"' EXIT
 
-./scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEMO3_WERROR=ON
+./scripts/install-deps.sh --test
+# Tests on even where the player's build left them off.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEMO3_WERROR=ON -DBUILD_TESTING=ON
 # JOBS caps the parallel build and test jobs (default: every core).
 jobs="${JOBS:-$(nproc)}"
 cmake --build build -j "$jobs"

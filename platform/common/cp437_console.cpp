@@ -1,11 +1,9 @@
 // Code page 437 to the terminal: the upper half through a table of code points, encoded as UTF-8.
 #include "platform/common/cp437_console.h"
 
-#include <langinfo.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <cstdint>
 #include <cstring>
 
@@ -53,24 +51,9 @@ std::string cp437_to_utf8(std::string_view cp437_text) {
   return out;
 }
 
-bool locale_is_utf8() {
-  // Asks the C library how the environment's locale encodes text, without changing the
-  // program's own locale (number formatting stays "C").
-  locale_t probe = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-  if (probe == static_cast<locale_t>(nullptr)) return false;
-  std::string_view codeset = nl_langinfo_l(CODESET, probe);
-  bool utf8 = codeset == "UTF-8" || codeset == "utf8";
-  freelocale(probe);
-  return utf8;
-}
-
 void Cp437Console::write(std::string_view cp437_text) {
-  std::string converted;
-  std::string_view out = cp437_text;
-  if (utf8_) {
-    converted = cp437_to_utf8(cp437_text);
-    out = converted;
-  }
+  std::string converted = convert_(cp437_text);
+  std::string_view out = converted;
   while (!out.empty() && !failed_) {
     ssize_t written = ::write(fd_, out.data(), out.size());
     if (written < 0 && errno == EINTR) continue;

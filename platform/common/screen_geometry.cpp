@@ -17,7 +17,15 @@ int factor_covering(int length, int unit) {
 
 }  // namespace
 
-Rect picture_rect(Size output) {
+Rect picture_rect(Size output, Scaling scaling) {
+  if (scaling == Scaling::pixel_perfect) {
+    int factor = std::min({output.width / kScreenWidth, output.height / kScreenHeight, kMaxUpscaleFactor});
+    if (factor >= 1) {
+      int width = kScreenWidth * factor;
+      int height = kScreenHeight * factor;
+      return {(output.width - width) / 2, (output.height - height) / 2, width, height};
+    }
+  }
   int width = output.width;
   int height = output.height;
   // Compare width:height with 4:3 exactly in integers; the longer side is cut to the ratio.

@@ -235,7 +235,7 @@ int run_capture(const CaptureOptions& options, int show_argc) {
   if (progress.active()) state.progress = &progress;
   // An output on standard output would have the console lines mixed into it.
   Cp437Console cp437_console(state.outputs.includes_standard_output() ? STDERR_FILENO : STDOUT_FILENO,
-                             locale_is_utf8(), "demo3-capture");
+                             options.console_text, "demo3-capture");
   ConsoleBesideProgress console(cp437_console, progress);
   std::string show_failure;
   int status = play_show(state, seed, directories, files, console, wav, show_argc, show_failure);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/cp437_console.h"
 #include "platform/offline/video_settings.h"
 
 namespace demo3 {
@@ -30,6 +31,8 @@ struct CaptureOptions {
   double max_seconds = 3600;
   const std::atomic<bool>* stop_request = nullptr;  // when set, a key is waiting (a termination signal)
   std::vector<std::filesystem::path> data_directories;  // looked in, in order, for a file not in `directory`
+  // How the show's code page 437 lines reach standard output: UTF-8 unless the program says otherwise.
+  Cp437Console::Conversion console_text = cp437_to_utf8;
 };
 
 // Runs the show; answers its exit status. Console lines go to standard output, the capture's own

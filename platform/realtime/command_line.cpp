@@ -11,8 +11,8 @@ namespace demo3 {
 CommandLineRequest read_command_line(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
     std::string_view argument = argv[i];
-    if (argument == "--help") return CommandLineRequest::help;
-    if (argument == "--version") return CommandLineRequest::version;
+    if (argument == "--help" || argument == "-h") return CommandLineRequest::help;
+    if (argument == "--version" || argument == "-V") return CommandLineRequest::version;
   }
   return CommandLineRequest::show;
 }
@@ -20,7 +20,7 @@ CommandLineRequest read_command_line(int argc, const char* const* argv) {
 std::string help_text() {
   std::string directories;
   for (const auto& directory : data_directories()) directories += "  " + directory.string() + "\n";
-  return "Usage: demo3 [--help | --version | ANYTHING]\n"
+  return "Usage: demo3 [-h | --help | -V | --version | ANYTHING]\n"
          "\n"
          "Plays the show in a window with sound: a tracker module and, in step with it, 320x200\n"
          "256-colour effects. Alt+Enter or F11 switches between window and full screen. The show\n"
@@ -28,11 +28,16 @@ std::string help_text() {
          "ends it earlier.\n"
          "\n"
          "  (no argument)  detect the default sound output and start\n"
-         "  --help         print this help and exit\n"
-         "  --version      print the version and exit\n"
+         "  -h, --help     print this help and exit\n"
+         "  -V, --version  print the version and exit\n"
          "  ANYTHING       any other argument first opens the sound setup dialog in the terminal:\n"
-         "                 output, mixing rate, quality, mono or stereo, window or full screen\n"
+         "                 output, mixing rate, quality, mono or stereo, window or full screen,\n"
+         "                 scaling at 4:3 or pixel-perfect\n"
          "                 (arrow keys and Enter; Esc quits)\n"
+         "\n"
+         "DEMO3_SCALING=pixel-perfect in the environment shows each pixel as an exact square block,\n"
+         "the largest whole multiple that fits, in a border (16:10); the default, 4:3, scales by a\n"
+         "whole multiple and then smoothly to the window.\n"
          "\n"
          "Files: the module compomu6.it and the pictures KIVI.PCX, ERROR.PCX, EARTH.PCX, FONTMAP.PCX,\n"
          "TEDDY1.PCX, TEDDY2.PCX and TEDDY3.PCX, each looked up without regard to letter case first\n"

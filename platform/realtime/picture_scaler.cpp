@@ -65,7 +65,7 @@ std::vector<PictureScaler::Tap> PictureScaler::axis_taps(int source_length, int 
 
 void PictureScaler::lay_out(Size size) {
   size_ = size;
-  picture_ = picture_rect(size);
+  picture_ = picture_rect(size, scaling_);
   Size upscaled = upscale_size({picture_.width, picture_.height});
   row_taps_ = axis_taps(kScreenHeight, upscaled.height / kScreenHeight, picture_.height);
   column_runs_.clear();

@@ -1,6 +1,6 @@
 // The window's picture drawn on the processor, for desktops whose renderer is itself software: the
 // frame through its palette, nearest-neighbour to a whole multiple of 320x200 and then linear to the
-// 4:3 rectangle, as the GPU path does, with the border in palette entry 0.
+// picture's rectangle, as the GPU path does, with the border in palette entry 0.
 #pragma once
 
 #include <array>
@@ -22,6 +22,11 @@ struct RowSpan {
 
 class PictureScaler {
  public:
+  // From the next draw on.
+  void set_scaling(Scaling scaling) {
+    scaling_ = scaling;
+    size_ = {};
+  }
   // Draws into 32-bit pixels 0xAARRGGBB, `pitch` bytes from one row to the next. With `kept` the
   // target still holds the previous draw (the same pixels at the same size): only the rows whose
   // frame rows or colours changed are written again.
@@ -50,6 +55,7 @@ class PictureScaler {
   }
   void fill_border(std::uint32_t* pixels, int pitch) const;
 
+  Scaling scaling_ = Scaling::four_thirds;
   Size size_;
   Rect picture_;
   std::vector<Tap> row_taps_;  // one per picture row

@@ -4,6 +4,8 @@
 // the buffer will be heard.
 #include "platform/realtime/pulse_audio_output.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -13,6 +15,12 @@
 
 namespace demo3 {
 namespace {
+
+constexpr const char* kProgramName = "demo3";
+constexpr const char* kIconName = "demo3";  // the desktop icon, by its theme name
+constexpr const char* kStreamName = "music";
+// A show to watch and hear, as a game is: servers that duck or cork music for a call treat it so.
+constexpr const char* kStreamRole = "game";
 
 // 4096 frames, 85 ms at 48 kHz: the thread sleeps about that long between buffers.
 std::size_t buffer_frames(int sample_rate) { return sample_rate > 32000 ? 4096 : 2048; }
@@ -46,6 +54,17 @@ bool pulse_output_opens() {
   return output.open(settings, error);
 }
 
+void describe_sound_stream_to_servers() {
+  SDL_SetHint(SDL_HINT_APP_NAME, kProgramName);
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, kStreamName);
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, kStreamRole);
+  // SDL 2.26's sound server driver passes neither the icon nor the role, but libpulse adds the
+  // PULSE_PROP_ properties of the environment to each connection, and the server to its streams. One
+  // the user set wins.
+  setenv("PULSE_PROP_application.icon_name", kIconName, 0);
+  setenv("PULSE_PROP_media.role", kStreamRole, 0);
+}
+
 bool PulseAudioOutput::open(PlayerSettings& settings, std::string& error) {
   close();
   sample_rate_ = settings.sample_rate;
@@ -58,14 +77,23 @@ bool PulseAudioOutput::open(PlayerSettings& settings, std::string& error) {
     return false;
   };
   loop_ = pa_mainloop_new();
-  context_ = loop_ != nullptr ? pa_context_new(pa_mainloop_get_api(loop_), "demo3") : nullptr;
+  pa_proplist* program = pa_proplist_new();
+  pa_proplist_sets(program, PA_PROP_APPLICATION_NAME, kProgramName);
+  pa_proplist_sets(program, PA_PROP_APPLICATION_ICON_NAME, kIconName);
+  context_ = loop_ != nullptr
+                 ? pa_context_new_with_proplist(pa_mainloop_get_api(loop_), kProgramName, program)
+                 : nullptr;
+  pa_proplist_free(program);
   if (context_ == nullptr || pa_context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0 ||
       !wait_ready(loop_, context_, nullptr)) {
     return refused();
   }
   pa_sample_spec format{PA_SAMPLE_S16NE, static_cast<std::uint32_t>(sample_rate_),
                         static_cast<std::uint8_t>(settings.channels)};
-  playback_ = pa_stream_new(context_, "music", &format, nullptr);
+  pa_proplist* stream = pa_proplist_new();
+  pa_proplist_sets(stream, PA_PROP_MEDIA_ROLE, kStreamRole);
+  playback_ = pa_stream_new_with_proplist(context_, kStreamName, &format, nullptr, stream);
+  pa_proplist_free(stream);
   if (playback_ == nullptr) return refused();
   pa_stream_set_write_callback(playback_, &PulseAudioOutput::on_request, this);
   auto bytes = static_cast<std::uint32_t>(buffer_.size() * sizeof(std::int16_t));

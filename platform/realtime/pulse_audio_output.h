@@ -22,6 +22,9 @@ namespace demo3 {
 bool pulse_output_wanted();
 // Whether a server answers and takes a stream at the default settings (it is closed again at once).
 bool pulse_output_opens();
+// Names the show to sound servers, through our own output and SDL's drivers alike: volume controls
+// show the program's name and icon beside its stream, and the server's policies follow its role.
+void describe_sound_stream_to_servers();
 
 class PulseAudioOutput : public RealtimeAudioOutput {
  public:

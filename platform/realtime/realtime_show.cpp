@@ -9,11 +9,15 @@
 #include <string>
 
 #include "demo/entry.h"
+#include "display/frame_buffer.h"
 #include "platform/common/cp437_console.h"
 #include "platform/common/data_directories.h"
 #include "platform/common/directory_files.h"
+#include "platform/common/locale_charset.h"
 #include "platform/common/termination_signals.h"
 #include "platform/realtime/alsa_messages.h"
+#include "platform/realtime/desktop_check.h"
+#include "platform/realtime/pulse_audio_output.h"
 #include "platform/realtime/realtime_sound_library.h"
 #include "platform/realtime/wall_clock.h"
 #include "platform/realtime/window_keyboard.h"
@@ -29,16 +33,24 @@ int run_realtime_show(int argc, TimingRecorder* recorder) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // A missing sound card is told in one line of our own (or by the error of the output asked for).
   silence_alsa_messages();
+  describe_sound_stream_to_servers();
 
+  Cp437Console::Conversion console_text = to_charset(locale_charset());
+  // Said before anything of the show: without a window its sound and dialog would be for nothing.
+  if (std::string why; !desktop_available(why)) {
+    Cp437Console(STDOUT_FILENO, console_text, "demo3").write(no_display_message(why));
+    SDL_Quit();
+    return 1;
+  }
   int status = 0;
   try {
-    DisplayPreferences preferences;
+    DisplayPreferences preferences = display_preferences_from_environment();
     SdlDisplay display(preferences, keys);
     display.record_to(recorder);
     SearchPath directories = show_search_path();
     RealtimeSoundLibrary sound(directories, display.pacer(), preferences, keys, terminal);
     sound.record_to(recorder);
-    Cp437Console console(STDOUT_FILENO, locale_is_utf8(), "demo3");
+    Cp437Console console(STDOUT_FILENO, console_text, "demo3");
     WindowKeyboard keyboard(display, keys);
     WallClock clock(display);
     DirectoryFiles files(directories);

@@ -31,7 +31,7 @@ bool RealtimeSoundLibrary::MIDASdetectSoundCard() {
 }
 
 bool RealtimeSoundLibrary::MIDASconfig() {
-  SoundSetupMenu menu(audio_output_names());
+  SoundSetupMenu menu(audio_output_names(), display_.scaling);
   std::string error;
   switch (run_sound_setup_dialog(menu, keys_, terminal_, error)) {
     case DialogEnd::failed:
@@ -44,6 +44,7 @@ bool RealtimeSoundLibrary::MIDASconfig() {
   SoundSetupChoice choice = menu.choice();
   mutable_settings() = choice.settings;
   display_.full_screen = choice.full_screen;
+  display_.scaling = choice.scaling;
   switch (choice.output) {
     case SoundSetupChoice::Output::default_device:
       // As a plain start does: the default output when it opens, silence otherwise.

@@ -1,9 +1,25 @@
 // Mode switches, paced presents and palette changes on the SDL window, and the window's events.
 #include "platform/realtime/sdl_display.h"
 
+#include <cstdio>
+#include <string_view>
+
 #include "platform/realtime/window_keyboard.h"
 
 namespace demo3 {
+
+DisplayPreferences display_preferences_from_environment() {
+  DisplayPreferences preferences;
+  const char* value = SDL_getenv("DEMO3_SCALING");
+  if (value == nullptr || *value == '\0') return preferences;
+  std::string_view name = value;
+  if (name == "pixel-perfect") {
+    preferences.scaling = Scaling::pixel_perfect;
+  } else if (name != "4:3") {
+    std::fprintf(stderr, "DEMO3_SCALING=%s is neither pixel-perfect nor 4:3; scaling at 4:3\n", value);
+  }
+  return preferences;
+}
 
 SteadyTime SdlDisplay::PumpingClock::now() { return time_.now(); }
 
@@ -21,7 +37,7 @@ bool SdlDisplay::set_mode(int mode) {
     window_.close();
     return true;
   }
-  if (!window_.open(preferences_.full_screen, error_)) return false;
+  if (!window_.open(preferences_.full_screen, preferences_.scaling, error_)) return false;
   if (recorder_ != nullptr) {
     recorder_->note(window_.path() == PresentPath::software ? "present-path software" : "present-path gpu");
   }

@@ -12,10 +12,15 @@
 
 namespace demo3 {
 
-// What the sound setup dialog chose for the screen.
+// What the environment and the sound setup dialog chose for the screen.
 struct DisplayPreferences {
   bool full_screen = false;
+  Scaling scaling = Scaling::four_thirds;
 };
+
+// DEMO3_SCALING=pixel-perfect or 4:3 (the default) in the environment; anything else is said on
+// standard error and left at the default.
+DisplayPreferences display_preferences_from_environment();
 
 class SdlDisplay : public DisplayDevice {
  public:

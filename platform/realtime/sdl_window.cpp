@@ -3,11 +3,22 @@
 #include "platform/realtime/sdl_window.h"
 
 #include "platform/common/screen_geometry.h"
+#include "platform/realtime/window_icon.h"
 
 namespace demo3 {
 namespace {
 
 std::string sdl_error(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+// Task bars and window switchers show it; a window without one is still a window.
+void set_icon(SDL_Window* window) {
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(kWindowIcon.rgb),
+                                                         kWindowIcon.width, kWindowIcon.height, 24,
+                                                         kWindowIcon.width * 3, SDL_PIXELFORMAT_RGB24);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
 
 Size usable_desktop() {
   SDL_Rect bounds;
@@ -27,18 +38,25 @@ bool sdl_video_has_desktop() {
   return (name != "offscreen" && name != "dummy") || (requested != nullptr && name == requested);
 }
 
-bool SdlWindow::open(bool full_screen, std::string& error) {
-  close();
+bool start_sdl_video(std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = sdl_error("no display to open a window on");
     return false;
   }
-  video_started_ = true;
   if (!sdl_video_has_desktop()) {
     error = "no desktop to open a window on (is DISPLAY or WAYLAND_DISPLAY set?)";
-    close();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  return true;
+}
+
+bool SdlWindow::open(bool full_screen, Scaling scaling, std::string& error) {
+  close();
+  textures_.set_scaling(scaling);
+  surface_.set_scaling(scaling);
+  if (!start_sdl_video(error)) return false;
+  video_started_ = true;
   Size size = first_window_size(usable_desktop());
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -50,6 +68,7 @@ bool SdlWindow::open(bool full_screen, std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_.get(), 320, 240);
+  set_icon(window_.get());
   if (!choose_path(error)) {
     close();
     return false;

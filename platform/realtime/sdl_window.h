@@ -1,5 +1,6 @@
-// The window that stands for the 320x200 screen: the frame through its palette at 4:3, crisp,
-// letterboxed with bars in the colour of palette entry 0, as a VGA's overscan border shows it.
+// The window that stands for the 320x200 screen: the frame through its palette at 4:3 with sharp-edged
+// pixels, or pixel-perfect, with a border in the colour of palette entry 0, as a VGA's overscan
+// border shows it.
 #pragma once
 
 #include <SDL.h>
@@ -17,6 +18,10 @@ namespace demo3 {
 // Whether SDL's started video driver stands for a desktop someone can see.
 bool sdl_video_has_desktop();
 
+// Starts SDL's video on a desktop someone can see (one more SDL_InitSubSystem to quit); false with
+// the reason, and nothing left started, otherwise.
+bool start_sdl_video(std::string& error);
+
 class SdlWindow {
  public:
   SdlWindow() = default;
@@ -24,8 +29,9 @@ class SdlWindow {
   SdlWindow& operator=(const SdlWindow&) = delete;
   ~SdlWindow() { close(); }
 
-  // Opens the window titled "demo3": resizable, or on the whole desktop when full_screen is set.
-  bool open(bool full_screen, std::string& error);
+  // Opens the window titled "demo3": resizable, or on the whole desktop when full_screen is set; the
+  // picture scaled as `scaling` says.
+  bool open(bool full_screen, Scaling scaling, std::string& error);
   void close();
   bool is_open() const { return window_ != nullptr; }
   // Which path draws the picture, once open.

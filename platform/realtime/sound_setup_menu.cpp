@@ -1,4 +1,5 @@
-// The dialog's rows and their values, first value of each the default of automatic detection.
+// The dialog's rows and their values, first value of each the default of automatic detection (the
+// scaling's first is the environment's choice).
 #include "platform/realtime/sound_setup_menu.h"
 
 #include <array>
@@ -8,7 +9,7 @@ namespace {
 
 // The rows in their order; unscoped, so that each name is its row's index.
 struct Row {
-  enum : std::size_t { output, rate, quality, channels, screen };
+  enum : std::size_t { output, rate, quality, channels, screen, scaling };
 };
 
 constexpr std::array kRates = {48000, 44100, 22050};
@@ -17,7 +18,7 @@ constexpr std::array kTaps = {8, 4, 2, 1};
 
 }  // namespace
 
-SoundSetupMenu::SoundSetupMenu(std::optional<std::vector<std::string>> device_names)
+SoundSetupMenu::SoundSetupMenu(std::optional<std::vector<std::string>> device_names, Scaling scaling)
     : device_names_(device_names.value_or(std::vector<std::string>{})) {
   MenuRow output{"Sound output", {}, 0};
   if (device_names) {
@@ -28,9 +29,10 @@ SoundSetupMenu::SoundSetupMenu(std::optional<std::vector<std::string>> device_na
   rows_ = {
       output,
       {"Mixing rate", {"48000 Hz", "44100 Hz", "22050 Hz"}, 0},
-      {"Quality", {"Windowed sinc, 8 taps", "Cubic, 4 taps", "Linear, 2 taps", "No interpolation"}, 0},
+      {"Quality", {"Sinc, 8 taps", "Cubic, 4 taps", "Linear, 2 taps", "No interpolation"}, 0},
       {"Output mode", {"Stereo", "Mono"}, 0},
       {"Screen", {"Window", "Full screen"}, 0},
+      {"Scaling", {"4:3, smoothed", "Pixel-perfect"}, scaling == Scaling::pixel_perfect ? 1u : 0u},
   };
 }
 
@@ -71,6 +73,7 @@ SoundSetupChoice SoundSetupMenu::choice() const {
   choice.settings.interpolation_taps = kTaps[rows_[Row::quality].selected];
   choice.settings.channels = rows_[Row::channels].selected == 0 ? 2 : 1;
   choice.full_screen = rows_[Row::screen].selected == 1;
+  choice.scaling = rows_[Row::scaling].selected == 1 ? Scaling::pixel_perfect : Scaling::four_thirds;
   return choice;
 }
 

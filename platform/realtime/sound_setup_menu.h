@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/common/module_player.h"
+#include "platform/common/screen_geometry.h"
 
 namespace demo3 {
 
@@ -25,12 +26,15 @@ struct SoundSetupChoice {
   std::string device_name;  // for named_device
   PlayerSettings settings;
   bool full_screen = false;
+  Scaling scaling = Scaling::four_thirds;
 };
 
 class SoundSetupMenu {
  public:
-  // The system's outputs by name; without audio at all (nothing) only "No sound" is offered.
-  explicit SoundSetupMenu(std::optional<std::vector<std::string>> device_names);
+  // The system's outputs by name; without audio at all (nothing) only "No sound" is offered. The
+  // scaling row starts at `scaling`, the environment's choice.
+  explicit SoundSetupMenu(std::optional<std::vector<std::string>> device_names,
+                          Scaling scaling = Scaling::four_thirds);
 
   MenuState handle(MenuKey key);
   const std::vector<MenuRow>& rows() const { return rows_; }

@@ -18,6 +18,7 @@ class SurfacePresenter {
   bool open(SDL_Window* window, std::string& error);
   void close();
 
+  void set_scaling(Scaling scaling) { scaler_.set_scaling(scaling); }
   // `whole_window` draws and sends every row, for a window whose pixels may have been lost.
   void draw(const Frame& frame, const Palette& palette, bool whole_window);
 

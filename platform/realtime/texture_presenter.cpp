@@ -1,6 +1,7 @@
 // Two scaling steps, as some game ports do: nearest-neighbour to a whole multiple of 320x200 in a
 // render target, then linear filtering down to the 4:3 rectangle, so pixels stay sharp-edged without
-// the uneven widths of a plain nearest scale to a non-multiple size.
+// the uneven widths of a plain nearest scale to a non-multiple size. A rectangle that is a whole
+// multiple itself (always, pixel-perfect) takes the nearest step alone.
 #include "platform/realtime/texture_presenter.h"
 
 #include <array>
@@ -39,7 +40,10 @@ bool TexturePresenter::make_textures(Size upscaled) {
     if (!frame_texture_) return false;
     SDL_SetTextureScaleMode(frame_texture_.get(), SDL_ScaleModeNearest);
   }
-  if (!upscaled_texture_ || upscaled_size_ != upscaled) {
+  if (upscaled == Size{}) {
+    upscaled_texture_.reset();
+    upscaled_size_ = {};
+  } else if (!upscaled_texture_ || upscaled_size_ != upscaled) {
     upscaled_texture_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                               upscaled.width, upscaled.height));
     if (!upscaled_texture_) return false;
@@ -69,19 +73,22 @@ void TexturePresenter::draw(const Frame& frame, const Palette& palette) {
   if (renderer == nullptr) return;
   Size output;
   if (SDL_GetRendererOutputSize(renderer, &output.width, &output.height) != 0) return;
-  Rect picture = picture_rect(output);
-  if (!make_textures(upscale_size({picture.width, picture.height}))) return;
+  Rect picture = picture_rect(output, scaling_);
+  Size upscaled = upscale_size({picture.width, picture.height});
+  bool whole_multiple = upscaled == Size{picture.width, picture.height};
+  if (!make_textures(whole_multiple ? Size{} : upscaled)) return;
   upload(frame, palette);
-
-  SDL_SetRenderTarget(renderer, upscaled_texture_.get());
-  SDL_RenderCopy(renderer, frame_texture_.get(), nullptr, nullptr);
-  SDL_SetRenderTarget(renderer, nullptr);
+  if (!whole_multiple) {
+    SDL_SetRenderTarget(renderer, upscaled_texture_.get());
+    SDL_RenderCopy(renderer, frame_texture_.get(), nullptr, nullptr);
+    SDL_SetRenderTarget(renderer, nullptr);
+  }
 
   SDL_SetRenderDrawColor(renderer, vga_component_to_8bit(palette[0]), vga_component_to_8bit(palette[1]),
                          vga_component_to_8bit(palette[2]), 255);
   SDL_RenderClear(renderer);
   SDL_Rect target{picture.x, picture.y, picture.width, picture.height};
-  SDL_RenderCopy(renderer, upscaled_texture_.get(), nullptr, &target);
+  SDL_RenderCopy(renderer, whole_multiple ? frame_texture_.get() : upscaled_texture_.get(), nullptr, &target);
   SDL_RenderPresent(renderer);
 }
 

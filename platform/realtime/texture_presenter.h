@@ -1,5 +1,5 @@
 // The GPU path of the window: the frame through its palette into a 320x200 streaming texture, which
-// the renderer scales to the 4:3 rectangle and letterboxes in the colour of palette entry 0.
+// the renderer scales to the picture's rectangle and letterboxes in the colour of palette entry 0.
 #pragma once
 
 #include <SDL.h>
@@ -18,6 +18,7 @@ class TexturePresenter {
   bool open(SDL_Window* window, std::string& error);
   void close();
   SDL_Renderer* renderer() const { return renderer_.get(); }
+  void set_scaling(Scaling scaling) { scaling_ = scaling; }
 
   void draw(const Frame& frame, const Palette& palette);
   // The renderer lost its textures (a device or target reset); they are made again on the next draw.
@@ -28,6 +29,7 @@ class TexturePresenter {
     void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
     void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
   };
+  // An empty size makes no render target: the frame's texture is drawn to the window straight.
   bool make_textures(Size upscaled);
   void upload(const Frame& frame, const Palette& palette);
 
@@ -35,6 +37,7 @@ class TexturePresenter {
   std::unique_ptr<SDL_Texture, Destroy> frame_texture_;  // 320x200, streamed every draw
   std::unique_ptr<SDL_Texture, Destroy> upscaled_texture_;  // the whole-multiple nearest copy
   Size upscaled_size_;
+  Scaling scaling_ = Scaling::four_thirds;
 };
 
 }  // namespace demo3

@@ -51,7 +51,7 @@ EMSCRIPTEN_KEEPALIVE int demo3_play(double seed, int sample_rate, int channels, 
   WebDisplay display;
   PlayerSettings chosen{sample_rate, channels, interpolation_taps};
   WebSoundLibrary sound(kShowDirectory, display.pacer(), chosen);
-  Cp437Console console(STDOUT_FILENO, true, "demo3");
+  Cp437Console console(STDOUT_FILENO, cp437_to_utf8, "demo3");
   WebKeyboard keyboard;
   WebClock clock(display.clock(), static_cast<std::int64_t>(seed));
   DirectoryFiles files(kShowDirectory);

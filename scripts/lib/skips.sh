@@ -8,7 +8,7 @@ require_commands() {
     command -v "$command" > /dev/null || missing+=("$command")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "SKIP: ${missing[*]} not found (scripts/install-deps.sh installs it)"
+  echo "SKIP: ${missing[*]} not found (scripts/install-deps.sh --test installs it)"
   exit 77
 }
 

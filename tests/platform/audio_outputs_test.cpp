@@ -17,6 +17,7 @@ namespace demo3 {
 namespace {
 
 using std::chrono::milliseconds;
+using testing::ScopedEnvironment;
 
 class PlayheadAt48k : public ::testing::Test {
  protected:

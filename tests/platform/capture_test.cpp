@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <regex>
+#include <utility>
 
+#include "platform/common/locale_charset.h"
 #include "platform/offline/capture.h"
 #include "platform/offline/trace.h"
 #include "support/capture_show.h"
@@ -199,16 +201,20 @@ TEST_F(Capture, MissingModuleSaysWhichFileAndWhy) {
   EXPECT_EQ(result.console.substr(result.console.size() - expected_end.size()), expected_end);
 }
 
+// The show's own message in the console's charset: "ö" in UTF-8, "o" in ASCII.
 TEST_F(Capture, AMissingPictureIsNamedOnALineOfItsOwn) {
   std::filesystem::remove(show / "EARTH.PCX");
-  ::testing::internal::CaptureStderr();
-  auto result = run({});
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "demo3-capture: cannot read \"EARTH.PCX\": no such file in the current directory\n");
-  EXPECT_EQ(result.status, 1);
-  EXPECT_TRUE(result.console.ends_with("O-ou: Tiedostoa ei l\xC3\xB6ydy!\n") ||
-              result.console.ends_with("O-ou: Tiedostoa ei l\x94ydy!\n"))
-      << result.console;
+  for (auto [charset, message] : {std::pair{"UTF-8", "O-ou: Tiedostoa ei l\xC3\xB6ydy!\n"},
+                                  std::pair{"ANSI_X3.4-1968", "O-ou: Tiedostoa ei loydy!\n"}}) {
+    CaptureOptions options;
+    options.console_text = to_charset(charset);
+    ::testing::internal::CaptureStderr();
+    auto result = run(options);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "demo3-capture: cannot read \"EARTH.PCX\": no such file in the current directory\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.console.ends_with(message)) << charset << ": " << result.console;
+  }
 }
 
 TEST_F(Capture, AModuleThatIsNotAFileIsSaidToBeNone) {

@@ -9,6 +9,7 @@
 
 #include "platform/common/cp437_console.h"
 #include "platform/common/directory_files.h"
+#include "platform/common/locale_charset.h"
 #include "support/mod_fixture.h"
 #include "support/temp_dir.h"
 
@@ -24,19 +25,33 @@ TEST(Cp437, ConvertsTheHighHalfToUtf8) {
   EXPECT_EQ(cp437_to_utf8("plain ASCII!@#"), "plain ASCII!@#");
 }
 
-std::string written_by(bool utf8, std::string_view text) {
+// The show's "ö" (0x94), "ß" (0xE1) and a shade block (0xB0) in the charset of a locale.
+TEST(Cp437, ConvertsToTheLocalesCharsetTransliteratingWhatItLacks) {
+  const struct {
+    const char* charset;
+    std::string expected;
+  } cases[] = {
+      {"UTF-8", "l\xC3\xB6ydy \xC3\x9F \xE2\x96\x91"},
+      {"ISO-8859-1", "l\xF6ydy \xDF ?"},
+      {"ANSI_X3.4-1968", "loydy ss ?"},
+      {"KOI8-R", "loydy ss \x90"},
+      {"no such charset", "loydy ss ?"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(cp437_to_charset("l\x94ydy \xE1 \xB0", c.charset), c.expected) << c.charset;
+  }
+}
+
+TEST(Cp437, ConsoleWritesInItsCharset) {
   TempDir dir;
   auto path = dir / "out";
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  Cp437Console(fd, utf8, "test").write(text);
+  Cp437Console(fd, to_charset("ANSI_X3.4-1968"), "test").write("O-ou: Tiedostoa ei l\x94ydy!\n");
+  Cp437Console(fd, to_charset("UTF-8"), "test").write("l\x94ydy\n");
   ::close(fd);
   std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-TEST(Cp437, ConsoleWritesUtf8OnlyInAUtf8Locale) {
-  EXPECT_EQ(written_by(true, "l\x94ydy"), "l\xC3\xB6ydy");
-  EXPECT_EQ(written_by(false, "l\x94ydy"), "l\x94ydy");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            "O-ou: Tiedostoa ei loydy!\nl\xC3\xB6ydy\n");
 }
 
 TEST(DirectoryFiles, NamesMatchWithoutRegardToCase) {

@@ -118,6 +118,42 @@ TEST(PictureScaler, MatchesTheTwoStepScaleOnEveryWindowSize) {
   }
 }
 
+// Pixel-perfect: every frame pixel is an exact N x N block of its colour in the middle of the
+// window, the border in entry 0 around it, on sizes between multiples too.
+TEST(PictureScaler, PixelPerfectDrawsExactBlocksInsideTheBorder) {
+  struct Case {
+    Size size;
+    Rect picture;
+  };
+  const Case cases[] = {
+      {{1000, 700}, {20, 50, 960, 600}},
+      {{1920, 1080}, {160, 40, 1600, 1000}},
+      {{641, 401}, {0, 0, 640, 400}},
+  };
+  Frame frame = checked_frame(3);
+  Palette palette = spread_palette();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size.width << "x" << c.size.height);
+    Target target(c.size);
+    PictureScaler scaler;
+    scaler.set_scaling(Scaling::pixel_perfect);
+    scaler.draw(frame, palette, target.pixels.data(), c.size, target.pitch, false);
+    int block = c.picture.width / kScreenWidth;
+    int wrong = 0;
+    for (int y = 0; y < c.size.height; ++y) {
+      for (int x = 0; x < c.size.width; ++x) {
+        int fx = x - c.picture.x;
+        int fy = y - c.picture.y;
+        bool inside = fx >= 0 && fy >= 0 && fx < c.picture.width && fy < c.picture.height;
+        std::uint8_t entry =
+            inside ? frame[static_cast<std::size_t>(fy / block * kScreenWidth + fx / block)] : 0;
+        if (target.at(x, y) != vga_argb(&palette[static_cast<std::size_t>(entry) * 3])) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST(PictureScaler, RedrawingIntoKeptPixelsEqualsAFreshDrawAndWritesOnlyChangedRows) {
   Size size{1000, 700};  // a blend on both axes, with a border left and right
   Palette palette = spread_palette();

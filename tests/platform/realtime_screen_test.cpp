@@ -27,6 +27,31 @@ TEST(PictureRect, FillsTheWindowAt4To3WithCentredBorders) {
   }
 }
 
+TEST(PictureRect, PixelPerfectIsTheLargestWholeMultipleThatFits) {
+  struct Case {
+    Size window;
+    Rect picture;
+  };
+  const Case cases[] = {
+      {{1000, 700}, {20, 50, 960, 600}},  // 3x3 blocks, where 4:3 would blend every column
+      {{1920, 1080}, {160, 40, 1600, 1000}},  // the height allows 5
+      {{640, 480}, {0, 40, 640, 400}},
+      {{320, 200}, {0, 0, 320, 200}},
+      {{300, 300}, {0, 37, 300, 225}},  // not even 320x200 fits: at 4:3, as without the choice
+      {{20000, 15000}, {7440, 5900, 5120, 3200}},  // no larger than the largest upscale
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.window.width << "x" << c.window.height);
+    Rect picture = picture_rect(c.window, Scaling::pixel_perfect);
+    EXPECT_EQ(picture, c.picture);
+  }
+  // The whole multiples need no linear step: the upscale is the picture itself.
+  for (Size window : {Size{1000, 700}, Size{20000, 15000}}) {
+    Rect picture = picture_rect(window, Scaling::pixel_perfect);
+    EXPECT_EQ(upscale_size({picture.width, picture.height}), (Size{picture.width, picture.height}));
+  }
+}
+
 TEST(PictureRect, StaysInsideTheWindowAndCloseTo4To3ForEverySize) {
   for (int width = 1; width <= 700; width += 7) {
     for (int height = 1; height <= 700; height += 11) {

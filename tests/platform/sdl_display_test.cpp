@@ -165,5 +165,19 @@ TEST(SdlDisplay, NoWindowWithoutADesktopAndTheErrorSaysSo) {
   EXPECT_NE(display.error().find("no display to open a window on"), std::string::npos) << display.error();
 }
 
+TEST(DisplayPreferences, ScalingIsPixelPerfectOnlyWhenTheEnvironmentSaysSo) {
+  struct Case {
+    const char* value;
+    Scaling scaling;
+  };
+  for (Case c : {Case{nullptr, Scaling::four_thirds}, Case{"", Scaling::four_thirds},
+                 Case{"pixel-perfect", Scaling::pixel_perfect}, Case{"4:3", Scaling::four_thirds},
+                 Case{"crisp", Scaling::four_thirds}}) {
+    testing::ScopedEnvironment scaling("DEMO3_SCALING", c.value);
+    EXPECT_EQ(display_preferences_from_environment().scaling, c.scaling) << (c.value ? c.value : "unset");
+    EXPECT_FALSE(display_preferences_from_environment().full_screen);
+  }
+}
+
 }  // namespace
 }  // namespace demo3

@@ -30,6 +30,15 @@ TEST(SoundSetupMenu, EnterAtOnceTakesTheDefaults) {
   EXPECT_EQ(chosen.choice.settings.interpolation_taps, 8);
   EXPECT_EQ(chosen.choice.settings.channels, 2);
   EXPECT_FALSE(chosen.choice.full_screen);
+  EXPECT_EQ(chosen.choice.scaling, Scaling::four_thirds);
+}
+
+TEST(SoundSetupMenu, ScalingStartsAtTheEnvironmentsChoice) {
+  using K = MenuKey;
+  SoundSetupMenu menu(std::vector<std::string>{}, Scaling::pixel_perfect);
+  EXPECT_EQ(menu.choice().scaling, Scaling::pixel_perfect);
+  for (MenuKey key : {K::up, K::right}) menu.handle(key);
+  EXPECT_EQ(menu.choice().scaling, Scaling::four_thirds);
 }
 
 TEST(SoundSetupMenu, EscapeLeavesAndOtherKeysKeepItOpen) {
@@ -65,6 +74,7 @@ TEST(SoundSetupMenu, EachRowChangesItsOwnSetting) {
     std::vector<MenuKey> keys;
     int sample_rate, taps, channels;
     bool full_screen;
+    Scaling scaling = Scaling::four_thirds;
   };
   const Case cases[] = {
       {{K::down, K::right}, 44100, 8, 2, false},
@@ -73,8 +83,15 @@ TEST(SoundSetupMenu, EachRowChangesItsOwnSetting) {
       {{K::down, K::down, K::right, K::right}, 48000, 2, 2, false},
       {{K::down, K::down, K::left}, 48000, 1, 2, false},
       {{K::down, K::down, K::down, K::right}, 48000, 8, 1, false},
-      {{K::up, K::right}, 48000, 8, 2, true},  // up from the first row wraps to the last
-      {{K::down, K::down, K::down, K::down, K::right, K::down, K::down, K::right}, 44100, 8, 2, true},
+      {{K::down, K::down, K::down, K::down, K::right}, 48000, 8, 2, true},
+      {{K::up, K::right}, 48000, 8, 2, false, Scaling::pixel_perfect},  // up from the first row wraps to the
+                                                                        // last
+      {{K::up, K::left, K::left}, 48000, 8, 2, false},
+      {{K::down, K::down, K::down, K::down, K::right, K::down, K::down, K::down, K::right},
+       44100,
+       8,
+       2,
+       true},
   };
   for (const Case& c : cases) {
     std::vector<MenuKey> keys = c.keys;
@@ -86,6 +103,7 @@ TEST(SoundSetupMenu, EachRowChangesItsOwnSetting) {
     EXPECT_EQ(choice.settings.interpolation_taps, c.taps);
     EXPECT_EQ(choice.settings.channels, c.channels);
     EXPECT_EQ(choice.full_screen, c.full_screen);
+    EXPECT_EQ(choice.scaling, c.scaling);
   }
 }
 

@@ -6,69 +6,18 @@
 set -euo pipefail
 run_dir=$(cd "$1" && pwd)
 source "$(dirname "$0")/lib/realtime.sh"
+# SDL's invisible driver asked for by name counts as a desktop: the dialog comes only where a window
+# could be opened.
+export SDL_VIDEODRIVER=dummy
 
-# Each pane gets a server of its own, so that one closing down cannot race the next one starting.
-panes=0
-tmux_() { tmux -L "demo3-test-$$-$panes" -f /dev/null "$@"; }
-trap 'tmux_ kill-server 2>/dev/null || true; cleanup' EXIT
-
-# Runs `demo3 x` from directory $1 (with the environment changes of `env` arguments $2...) in a fresh
-# 100x30 pane. demo3's pid, its exit status and the terminal settings after it land in $work; the
-# pane stays open (a pane whose process has ended may lose its last output).
-run_in_pane() {
-  local dir=$1
-  shift
-  rm -f "$work/pid" "$work/status" "$work/stty"
-  cat > "$work/launch.sh" <<LAUNCH
-cd '$dir'
-env $* sh -c 'echo \$\$ > "\$0"; exec "\$1" x 2>"\$2"' '$work/pid' '$run_dir/demo3' '$work/stderr'
-echo \$? > '$work/status'
-stty -a > '$work/stty'
-exec sleep 600
-LAUNCH
-  tmux_ kill-server 2>/dev/null || true
-  panes=$((panes + 1))
-  TERM=xterm tmux_ new-session -d -x 100 -y 30 "bash '$work/launch.sh'"
-}
-
-pane() { tmux_ display-message -p "$1"; }
-
-wait_for_pane() {
-  local i
-  for i in $(seq 100); do
-    tmux_ capture-pane -p | grep -q -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "the pane never showed \"$1\": $(tmux_ capture-pane -p)"
-}
-
-# Prints demo3's exit status once it has ended and the terminal settings were read.
-wait_for_status() {
-  local i
-  for i in $(seq 100); do
-    [ -s "$work/stty" ] && { cat "$work/status"; return 0; }
-    sleep 0.1
-  done
-  fail "demo3 did not end; pane: $(tmux_ capture-pane -p)"
-}
-
-# What demo3 left on the terminal, lines the pane wrapped joined again, without the blank lines below it.
-pane_text() { tmux_ capture-pane -p -J | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }
-
-expect_terminal_given_back() {
-  [ "$(pane '#{alternate_on}')" = "0" ] || fail "the dialog's screen was not left"
-  [ "$(pane '#{cursor_flag}')" = "1" ] || fail "the cursor was left hidden"
-  grep -qw -- '-icanon' "$work/stty" && fail "the terminal was left in cbreak mode: $(cat "$work/stty")"
-  grep -qw -- '-echo' "$work/stty" && fail "the terminal was left without echo: $(cat "$work/stty")"
-  return 0
-}
+source "$(dirname "$0")/lib/tmux_pane.sh"
 
 # Esc: nothing but the user-exit line is left on the terminal, status 1.
 run_in_pane "$run_dir"
 wait_for_pane "Esc: leave"
 screen=$(tmux_ capture-pane -p)
 for text in "sound setup" "Sound output" "< Default output >\|< No sound >" "Mixing rate" "< 48000 Hz >" \
-            "Quality" "Output mode" "< Stereo >" "Screen" "< Window >"; do
+            "Quality" "Output mode" "< Stereo >" "Screen" "< Window >" "Scaling" "< 4:3, smoothed >"; do
   grep -q -- "$text" <<<"$screen" || fail "the dialog does not show \"$text\": $screen"
 done
 tmux_ send-keys Escape
@@ -77,8 +26,7 @@ tmux_ send-keys Escape
 expect_terminal_given_back
 
 # Enter starts with what was chosen: "No sound" (Left wraps to it), from a directory without the
-# module (nor a data directory of the user's) and with no desktop, so start-up runs silently up to the
-# missing module.
+# module (nor a data directory of the user's), so start-up runs silently up to the missing module.
 mkdir "$work/empty"
 run_in_pane "$work/empty" -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME="$work/empty"
 wait_for_pane "Esc: leave"
@@ -132,15 +80,17 @@ kill -TERM "$pid"
 expect_terminal_given_back
 
 # Enter on the preselected "Default output" detects, as a plain start does: where the default
-# cannot be opened the show plays silently (here up to the missing desktop) instead of failing.
-run_in_pane "$run_dir" -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work" SDL_AUDIODRIVER=alsa \
-  AUDIODEV=demo3-no-such-device
+# cannot be opened the show plays silently (here up to the missing module) instead of failing.
+run_in_pane "$work/empty" -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work" XDG_DATA_HOME="$work/empty" \
+  SDL_AUDIODRIVER=alsa AUDIODEV=demo3-no-such-device
 wait_for_pane "Esc: leave"
 tmux_ send-keys Enter
-[ "$(wait_for_status)" = "1" ] || fail "the missing desktop gave status $(cat "$work/status")"
-pane_text | grep -q '^Cannot open the 320x200 display' || fail "no display line: $(pane_text)"
-pane_text | grep -q 'MIDAS error' && fail "the default output failed: $(pane_text)"
-[ "$(cat "$work/stderr")" = "demo3: no sound output could be opened; the show plays silently" ] \
+[ "$(wait_for_status)" = "1" ] || fail "the missing module gave status $(cat "$work/status")"
+pane_text | grep -q '^MIDAS error: cannot read module' || fail "no module error: $(pane_text)"
+pane_text | grep -q 'MIDAS error: cannot open the sound output' && fail "the default output failed: $(pane_text)"
+[ "$(head -n 1 "$work/stderr")" = "demo3: no sound output could be opened; the show plays silently" ] \
+  || fail "standard error: $(cat "$work/stderr")"
+[ "$(tail -n +2 "$work/stderr" | grep -vc '^demo3: cannot read module "compomu6.it": ')" -eq 0 ] \
   || fail "standard error: $(cat "$work/stderr")"
 
 # A named output that cannot be opened still ends the program with its error: the dialog lists the

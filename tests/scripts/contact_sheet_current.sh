@@ -4,7 +4,7 @@
 set -euo pipefail
 run_dir=$1
 source_dir=$2
-command -v compare >/dev/null || { echo "SKIP: no ImageMagick (scripts/install-deps.sh installs it)"; exit 77; }
+command -v compare >/dev/null || { echo "SKIP: no ImageMagick (scripts/install-deps.sh --test installs it)"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 bash "$source_dir/scripts/make_contact_sheet.sh" "$run_dir" "$work/sheet.png"

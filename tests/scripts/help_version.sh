@@ -12,14 +12,19 @@ version=$(sed -n 's/^project(demo3 VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMak
 # No display and no terminal: were the show or its dialog to start, they would fail, not answer.
 cd "$work"
 run() { env -u DISPLAY -u WAYLAND_DISPLAY "$@" </dev/null >"$work/out" 2>"$work/err"; }
-for args in "--version" "x --version" "--version --help"; do
+for args in "--version" "x --version" "--version --help" "-V" "x -V -h"; do
   run "$run_dir/demo3" $args || fail "demo3 $args gave status $?"
   [ "$(cat "$work/out")" = "demo3 $version" ] || fail "demo3 $args printed: $(cat "$work/out" "$work/err")"
 done
+# Any other argument is the show's, as ever: -v opens the setup dialog, which needs a terminal.
+status=0
+run SDL_VIDEODRIVER=dummy "$run_dir/demo3" -v || status=$?
+[ "$status" -eq 1 ] && grep -q "sound setup dialog needs a terminal" "$work/out" ||
+  fail "demo3 -v gave status $status: $(cat "$work/out" "$work/err")"
 run "$run_dir/demo3-capture" --version || fail "demo3-capture --version gave status $?"
 [ "$(cat "$work/out")" = "demo3-capture $version" ] || fail "demo3-capture --version printed: $(cat "$work/out")"
 
-for args in "--help" "setup --help" "--help --version"; do
+for args in "--help" "setup --help" "--help --version" "-h" "x -h --version"; do
   run "$run_dir/demo3" $args || fail "demo3 $args gave status $?"
   grep -q '^Usage: demo3 ' "$work/out" || fail "demo3 $args printed: $(cat "$work/out" "$work/err")"
 done
@@ -28,6 +33,17 @@ for text in "any other argument first opens the sound setup dialog" "Alt+Enter o
   grep -qF -- "$text" "$work/out" || fail "demo3 --help does not say \"$text\""
 done
 run "$run_dir/demo3-capture" --help || fail "demo3-capture --help gave status $?"
+[ "$(head -n 1 "$work/out")" = "Usage: demo3-capture [OPTIONS]" ] || fail "demo3-capture --help begins: $(head -n 3 "$work/out")"
+# Between the first group and the exit statuses every line is a flag with its text in the second
+# column, text alone in that column, a group's heading or blank.
+misaligned=$(awk '/^Options:$/ { flags = 1; next } /^Exit status/ { flags = 0 }
+  !flags || /^$/ || /^[A-Z][a-z]*:$/ { next }
+  { left = substr($0, 1, 30); text_starts = substr($0, 31, 1) != " " }
+  /^  -/ && !(substr(left, 29, 2) == "  " && text_starts) { print; next }
+  !/^  -/ && !(left ~ /^ *$/ && text_starts) { print }' "$work/out")
+[ -z "$misaligned" ] || fail "demo3-capture --help has lines out of its columns: $misaligned"
+tr '\n' ' ' <"$work/out" | grep -q 'Exit status: 0 .* 1 .* 2 for a usage error' ||
+  fail "demo3-capture --help does not give its exit statuses"
 grep -q -- '--trace FILE' "$work/out" || fail "demo3-capture --help: $(cat "$work/out")"
 grep -q -- '--dump-dir DIR' "$work/out" || fail "demo3-capture --help: $(cat "$work/out")"
 grep -q 'TEXT' "$work/out" && fail "demo3-capture --help still says TEXT: $(cat "$work/out")"
@@ -41,9 +57,12 @@ done
 [ -c /dev/full ] || fail "no /dev/full here to write the answer into"
 "$run_dir/demo3" --version >/dev/full 2>/dev/null && fail "demo3 --version into a full disk gave status 0"
 
-# Flag errors: the flag, what it takes, what was given; nothing is rendered.
+# Flag errors: the flag, what it takes, what was given; nothing is rendered, and the status is the
+# usage error's 2.
 while IFS='|' read -r args expected; do
-  run "$run_dir/demo3-capture" $args && fail "demo3-capture $args gave status 0"
+  status=0
+  run "$run_dir/demo3-capture" $args || status=$?
+  [ "$status" -eq 2 ] || fail "demo3-capture $args gave status $status"
   [ "$(head -n 1 "$work/err")" = "$expected" ] || fail "demo3-capture $args said: $(cat "$work/err")"
   [ "$(wc -c < "$work/err")" -lt 200 ] || fail "demo3-capture $args said at length: $(cat "$work/err")"
 done <<'CASES'
@@ -57,5 +76,8 @@ done <<'CASES'
 --frames -0|--frames: must be a whole number, 0 or more (not -0)
 --seed 4294967296|--seed: must be a whole number, from 0 to 4294967295 (not 4294967296)
 --video v.mp4 --quality best|--quality: must be good, small or fine (not best)
+--bogus|The following argument was not expected: --bogus
+--size 320x200|--size requires --video
+--video v.mkv --lossless --quality fine|--quality excludes --lossless
 CASES
 echo "PASS"

@@ -2,7 +2,9 @@
 # The installed programs: `cmake --install` into a temporary prefix and the Debian package from
 # cpack, each run from another directory. The show's files come from the installed data directory,
 # a file of the user's own in the current directory or in $XDG_DATA_HOME/demo3 wins over it, and the
-# desktop entry, metainfo, manual pages and package pass their validators. Uninstalling leaves nothing.
+# desktop entry, metainfo (with its screenshot, home page and developer), manual pages and package
+# pass their validators, lintian with no tag suppressed. The programs are installed stripped, the
+# README's links lead to installed files, and the uninstall target leaves nothing of the project's.
 set -euo pipefail
 run_dir=$(cd "$1" && pwd)
 build_dir=$(dirname "$run_dir")
@@ -10,7 +12,7 @@ source "$(dirname "$0")/lib/realtime.sh"
 
 [ -f "$run_dir/compomu6.it" ] || { echo "SKIP: no module in $run_dir (build the music first)"; exit 77; }
 prefix="$work/prefix"
-cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log" || fail "install: $(cat "$work/install.log")"
+cmake --install "$build_dir" --prefix "$prefix" --strip >"$work/install.log" || fail "install: $(cat "$work/install.log")"
 cp "$build_dir/install_manifest.txt" "$work/manifest"
 
 for file in bin/demo3 bin/demo3-capture share/demo3/compomu6.it share/demo3/KIVI.PCX share/demo3/TEDDY3.PCX \
@@ -20,8 +22,24 @@ for file in bin/demo3 bin/demo3-capture share/demo3/compomu6.it share/demo3/KIVI
   [ -f "$prefix/$file" ] || fail "not installed: $file"
 done
 desktop-file-validate "$prefix/share/applications/demo3.desktop" || fail "the desktop entry is not valid"
-appstreamcli validate --no-net "$prefix/share/metainfo/org.demo3.demo3.metainfo.xml" >"$work/appstream.log" 2>&1 ||
+metainfo="$prefix/share/metainfo/org.demo3.demo3.metainfo.xml"
+appstreamcli validate --pedantic --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
   fail "the metainfo is not valid: $(cat "$work/appstream.log")"
+grep -qE '^(I|W|E|P): ' "$work/appstream.log" && fail "the metainfo has remarks: $(cat "$work/appstream.log")"
+for element in '<screenshot type="default">' '<image type="source" width="1280" height="960">https://' \
+               '<url type="homepage">https://' '<developer_name>[^<]'; do
+  grep -q "$element" "$metainfo" || fail "the metainfo has no $element"
+done
+for program in demo3 demo3-capture; do
+  readelf -S "$prefix/bin/$program" | grep -q '\.symtab' && fail "$program is installed with its symbols"
+done
+# Every file the installed README links to or names under docs/ is installed beside it.
+doc="$prefix/share/doc/demo3"
+for target in $(grep -oE '\]\([^)#]+' "$doc/README.md" | cut -c3- | grep -v '^https\?:'; grep -oE '`docs/[^`]+`' "$doc/README.md" | tr -d '`'); do
+  [ -e "$doc/$target" ] || fail "the installed README points at $target, which is not installed"
+done
+# The metainfo's screenshot is the README's picture, at the size it says.
+[ "$(identify -format '%wx%h' "$doc/docs/screenshot.png")" = "1280x960" ] || fail "docs/screenshot.png is not 1280x960"
 for size in 48 128 256; do
   icon="$prefix/share/icons/hicolor/${size}x${size}/apps/demo3.png"
   [ -f "$icon" ] || fail "no ${size}x${size} icon"
@@ -93,17 +111,14 @@ command=$(sed -n 's/^Exec=//p' "$prefix/share/applications/demo3.desktop")
   SDL_DISKAUDIOFILE="$work/audio.raw" $command) >"$work/stdout" 2>"$work/stderr" </dev/null &
 demo_pid=$!
 started_pids+=("$demo_pid")
-wait_for_window >/dev/null
-sleep 1
-# Found again: SDL may make the window anew for its renderer just after showing it.
-xdotool key --window "$(wait_for_window)" space
-wait_for_exit 20
+end_with_a_key
 [ "$demo_status" -eq 0 ] || fail "the installed demo3 gave status $demo_status: $(cat "$work/stdout" "$work/stderr")"
 grep -q '^Mu6 loaded\.$' "$work/stdout" || fail "the installed demo3 did not load its module: $(cat "$work/stdout")"
 
-# Uninstalling what the install wrote leaves no file behind.
-xargs rm -f < "$work/manifest"
-leftover=$(find "$prefix" -type f)
+# The uninstall target removes what the install wrote and the project's own directories.
+cp "$work/manifest" "$build_dir/install_manifest.txt"
+cmake --build "$build_dir" --target uninstall >"$work/uninstall.log" || fail "uninstall: $(cat "$work/uninstall.log")"
+leftover=$(find "$prefix" -type f -o -name '*demo3*' -print)
 [ -z "$leftover" ] || fail "left after uninstalling: $leftover"
 
 # The Debian package: its dependencies found from the programs, and the same show when unpacked.
@@ -117,9 +132,10 @@ done
 dpkg-deb -c "$deb" >"$work/contents"
 grep -q ' \./usr/share/demo3/compomu6\.it$' "$work/contents" || fail "the package has no module in /usr/share/demo3"
 grep -q ' \./usr/share/man/man6/demo3\.6\.gz$' "$work/contents" || fail "the package has no demo3(6)"
-# Debian's own checks; the project has no mail address of its own yet.
-lintian --suppress-tags bogus-mail-host,bogus-mail-host-in-debian-changelog "$deb" >"$work/lintian.log" 2>&1 ||
-  fail "lintian: $(cat "$work/lintian.log")"
+grep -q '^libdecor-0-plugin-1-cairo' <(dpkg-deb -f "$deb" Recommends) ||
+  fail "the package does not recommend libdecor's plugin: $(dpkg-deb -f "$deb" Recommends)"
+# Debian's own checks, every tag as lintian gives it.
+lintian "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
 grep -E '^[EW]: ' "$work/lintian.log" && fail "lintian: $(cat "$work/lintian.log")"
 
 # Installed by dpkg into a root of its own (an empty package database, so without its

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # One run of the real demo3 in a window on a virtual X server, its sound through SDL's disk driver:
-# the window shows the show letterboxed at any size, and a key sent to it runs the whole exit path.
+# the window shows the show letterboxed at any size with the project's icon, and a key sent to it runs
+# the whole exit path.
 set -euo pipefail
 run_dir=$1
 source "$(dirname "$0")/lib/realtime.sh"
@@ -18,6 +19,19 @@ geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
 import -window root "$work/desktop.png"
 level=$(brightest "$work/desktop.png")
 awk -v l="$level" 'BEGIN { exit !(l > 0.2) }' || fail "the screen is black after 3 s (brightest $level)"
+
+# The window's icon, as task bars read it, is the desktop icon at 128 pixels: its width, its height and
+# its pixels as ARGB.
+convert "$(dirname "$run_dir")/tools/make_icon/128x128/demo3.png" rgb:"$work/icon.rgb"
+xprop -id "$window" -notype -f _NET_WM_ICON 32c _NET_WM_ICON > "$work/icon.prop"
+python3 - "$work/icon.prop" "$work/icon.rgb" <<'PY' || fail "the window's icon is not the project's: $(head -c 300 "$work/icon.prop")"
+import sys
+text = open(sys.argv[1]).read()
+values = [int(v) for v in text.split("=", 1)[1].replace(",", " ").split()] if "=" in text else []
+rgb = open(sys.argv[2], "rb").read()
+expected = [0xFF000000 | rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2] for i in range(0, len(rgb), 3)]
+sys.exit(0 if values == [128, 128] + expected else 1)
+PY
 
 # A wide window: the 4:3 picture in the middle, bars of palette entry 0 (black here) either side.
 xdotool windowsize "$window" 900 400

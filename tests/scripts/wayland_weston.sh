@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The show under a Wayland compositor with SDL's Wayland driver: Weston, drawing into a window of a
 # virtual X server. The picture shows, Alt+Enter goes full screen (Weston's panel is covered) and F11
-# comes back, and a key ends the show with status 0. Weston's headless backend would need no X
-# server, but it offers no seat, and SDL 2.26 crashes starting its Wayland driver without one.
+# comes back, and a key ends the show with status 0. Weston leaves the window's frame to the program,
+# which libdecor's plugin draws (its title bar darkens when the window loses the keyboard). Weston's
+# headless backend would need no X server, but it offers no seat (wayland_headless.sh).
 set -euo pipefail
 run_dir=$1
 source "$(dirname "$0")/lib/realtime.sh"
@@ -11,16 +12,7 @@ source "$(dirname "$0")/lib/realtime.sh"
 require_commands weston
 
 start_xvfb 1024x768x24
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-weston --backend=x11-backend.so --use-pixman --width=1024 --height=768 --socket=demo3-wayland \
-  --idle-time=0 --no-config >"$work/weston.log" 2>&1 &
-started_pids+=($!)
-for i in $(seq 100); do
-  [ -S "$XDG_RUNTIME_DIR/demo3-wayland" ] && break
-  sleep 0.1
-done
-[ -S "$XDG_RUNTIME_DIR/demo3-wayland" ] || fail "weston did not start: $(cat "$work/weston.log")"
+start_weston demo3-wayland --backend=x11-backend.so --use-pixman --width=1024 --height=768
 sleep 1  # the shell's panel and background
 
 (cd "$run_dir" && exec env -u DISPLAY WAYLAND_DISPLAY=demo3-wayland SDL_VIDEODRIVER=wayland SDL_AUDIODRIVER=disk \
@@ -34,15 +26,20 @@ for i in $(seq 100); do
 done
 sleep 2
 
-# Weston's output as the X server shows it, and its panel's left part (the clock on the right moves).
+# Weston's output as the X server shows it, and the left part of its panel above the window's title bar
+# (the clock on the right moves, and the title bar changes with the keyboard's focus). The frame's shadow
+# under the translucent panel shades it slightly, which the comparison lets pass.
 screen() { import -window root "$work/$1.png"; }
-panel() { convert "$work/$1.png" -crop 600x24+0+0 +repage "$work/$1-panel.png"; }
+panel() { convert "$work/$1.png" -crop 600x12+0+0 +repage "$work/$1-panel.png"; }
 # The pointer over the show, away from the panel that the screens compare. Weston takes the pointer's
 # place from the motion it sees, so it moves twice; a click on the panel's launcher would open a
 # terminal.
 xdotool mousemove 300 300
 sleep 0.2
 xdotool mousemove 512 400
+sleep 0.5
+# A click gives the show's surface the keyboard, and its title bar the look it keeps from here on.
+xdotool click 1
 sleep 0.5
 screen windowed
 panel windowed
@@ -56,7 +53,7 @@ panel_change_when() {
   for i in $(seq 25); do
     screen "$2"
     panel "$2"
-    differing=$(compare -metric AE "$work/windowed-panel.png" "$work/$2-panel.png" null: 2>&1 || true)
+    differing=$(compare -metric AE -fuzz 15% "$work/windowed-panel.png" "$work/$2-panel.png" null: 2>&1 || true)
     differing=${differing%% *}
     eval "[ $differing $1 ]" && break
     sleep 0.2
@@ -64,9 +61,6 @@ panel_change_when() {
   echo "$differing"
 }
 
-# A click gives the show's surface the keyboard.
-xdotool click 1
-sleep 0.3
 xdotool key alt+Return
 differing=$(panel_change_when "-gt 1000" full)
 [ "$differing" -gt 1000 ] || fail "Alt+Enter did not cover Weston's panel ($differing pixels changed)"

@@ -294,7 +294,7 @@ function pageWeight() {
 
 (async () => {
   if (!fs.existsSync(kChromium)) {
-    console.log(`SKIP: no browser at ${kChromium} (install-deps.sh installs Chromium; or set CHROMIUM)`);
+    console.log(`SKIP: no browser at ${kChromium} (install-deps.sh --test installs Chromium; or set CHROMIUM)`);
     process.exit(77);
   }
   fs.mkdirSync(outDir, {recursive: true});

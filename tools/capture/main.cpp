@@ -9,10 +9,12 @@
 
 #include "build_config.h"
 #include "platform/common/data_directories.h"
+#include "platform/common/locale_charset.h"
 #include "platform/common/standard_descriptors.h"
 #include "platform/common/termination_signals.h"
 #include "platform/offline/capture.h"
 #include "platform/offline/output_file.h"
+#include "tools/capture/command_line.h"
 #include "tools/capture/option_checks.h"
 #include "tools/capture/video_options.h"
 
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
   demo3::open_closed_standard_descriptors();
   demo3::CaptureOptions options;
   options.data_directories = demo3::data_directories();
+  options.console_text = demo3::to_charset(demo3::locale_charset());
   std::int64_t seed = 0;
   CLI::App app{
       "Renders the show offline on a virtual clock of 70.086 retraces a second. The same seed and\n"
@@ -29,6 +32,11 @@ int main(int argc, char** argv) {
       "in $XDG_DATA_HOME/demo3 (by default ~/.local/share/demo3), then in the installed data\n"
       "directory.",
       "demo3-capture"};
+  app.formatter(std::make_shared<demo3::CaptureHelpFormatter>());
+  app.footer(
+      "Exit status: 0 after the show's end (by itself, by --frames or --key-at, or by Ctrl+C), 1 when\n"
+      "the capture failed (a file of the show or an output, --max-time, a frame never presented), 2\n"
+      "for a usage error, 128 plus the signal number when a second signal ended it at once.");
   app.set_version_flag("--version", std::string("demo3-capture ") + demo3::kProjectVersion);
   auto* seed_option =
       app.add_option("--seed", seed, "Random seed (instead of the calendar time), 0 to 4294967295")
@@ -44,7 +52,8 @@ int main(int argc, char** argv) {
       ->type_name("SECONDS")
       ->check(demo3::number(0));
   app.add_option("--max-time", options.max_seconds,
-                 "Stop a show that has not ended after this much virtual time (seconds), and fail")
+                 "Stop a show that has not ended after this much virtual time (seconds),\n"
+                 "and fail")
       ->capture_default_str()
       ->type_name("SECONDS")
       ->check(demo3::number(0));
@@ -61,7 +70,7 @@ int main(int argc, char** argv) {
   app.add_option("--wav", options.wav_path, "Write the rendered music to FILE (16-bit PCM)")
       ->type_name("FILE");
   demo3::add_video_options(app, options);
-  CLI11_PARSE(app, argc, argv);
+  if (int status = 0; !demo3::parse_command_line(app, argc, argv, status)) return status;
   if (*seed_option) options.seed = seed;
 
   // A reader that went away, or a file size limit, is a write failure to report, not a silent end.

@@ -59,6 +59,15 @@ wait_for_window() {
   fail "no demo3 window after 10 s"
 }
 
+# Once demo3's window has shown for a second, a key sent to it; then waits for demo3 to end (demo_status).
+end_with_a_key() {
+  wait_for_window >/dev/null
+  sleep 1
+  # Found again: SDL may make the window anew for its renderer just after showing it.
+  xdotool key --window "$(wait_for_window)" space
+  wait_for_exit 20
+}
+
 # Waits at most $1 seconds for demo3 to end; sets demo_status.
 wait_for_exit() {
   local i
@@ -117,4 +126,36 @@ start_sound_server() {
     sleep 0.1
   done
   fail "pulseaudio did not start: $(cat "$work/pulse.log")"
+}
+
+# Starts Weston with its socket named $1 in a private XDG_RUNTIME_DIR (exported), the other
+# arguments its own (the backend), and waits for the socket.
+start_weston() {
+  local socket=$1 i
+  shift
+  export XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  weston --socket="$socket" --idle-time=0 --no-config "$@" >"$work/weston.log" 2>&1 &
+  started_pids+=($!)
+  for i in $(seq 100); do
+    [ -S "$XDG_RUNTIME_DIR/$socket" ] && return 0
+    sleep 0.1
+  done
+  fail "weston did not start: $(cat "$work/weston.log")"
+}
+
+# Waits for demo3's stream on the private sound server and fails unless its properties name the
+# program, its icon and its role, as desktop volume controls read them.
+expect_described_stream() {
+  local i property
+  for i in $(seq 50); do
+    pactl --server "$pulse_server" list sink-inputs >"$work/streams"
+    grep -q 'media.role' "$work/streams" && break
+    sleep 0.1
+  done
+  [ "$(grep -c '^Sink Input #' "$work/streams")" -eq 1 ] || fail "not one stream: $(cat "$work/streams")"
+  for property in 'media.name = "music"' 'media.role = "game"' 'application.name = "demo3"' \
+                  'application.icon_name = "demo3"'; do
+    grep -qF "$property" "$work/streams" || fail "the stream has no $property: $(cat "$work/streams")"
+  done
 }

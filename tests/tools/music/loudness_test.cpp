@@ -37,7 +37,7 @@ double last_value(const std::string& text, const std::string& label) {
 
 TEST(Loudness, IntegratedLoudnessIsBetweenMinusSixteenAndMinusTwelveLufsWithTruePeakBelowMinusOne) {
   if (!demo3::testing::command_on_path("ffmpeg"))
-    GTEST_SKIP() << "ffmpeg not found (scripts/install-deps.sh installs it)";
+    GTEST_SKIP() << "ffmpeg not found (scripts/install-deps.sh --test installs it)";
   const std::filesystem::path wav =
       std::filesystem::temp_directory_path() / ("compomu6-" + std::to_string(getpid()) + ".wav");
   write_wav(wav.string());

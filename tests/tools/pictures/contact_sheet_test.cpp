@@ -11,7 +11,8 @@ namespace {
 
 TEST(ContactSheet, CommittedImageMatchesThePicturesOfThisSource) {
   if (!demo3::testing::command_on_path("convert") || !demo3::testing::command_on_path("identify"))
-    GTEST_SKIP() << "ImageMagick's convert and identify not found (scripts/install-deps.sh installs them)";
+    GTEST_SKIP()
+        << "ImageMagick's convert and identify not found (scripts/install-deps.sh --test installs them)";
   const RgbImage fresh = contact_sheet(make_all_pictures());
   const auto committed =
       testing::imagemagick_rgb(std::filesystem::path(DEMO3_SOURCE_DIR) / "docs" / "pictures.png");

@@ -87,7 +87,8 @@ TEST(PcxEncoder, ShowReaderGetsBackEveryPixelAndPaletteComponent) {
 
 TEST(PcxEncoder, ImageMagickSeesTheSamePixelsThroughFullRangePalette) {
   if (!demo3::testing::command_on_path("convert") || !demo3::testing::command_on_path("identify"))
-    GTEST_SKIP() << "ImageMagick's convert and identify not found (scripts/install-deps.sh installs them)";
+    GTEST_SKIP()
+        << "ImageMagick's convert and identify not found (scripts/install-deps.sh --test installs them)";
   for (const Pattern& pattern : kPatterns) {
     SCOPED_TRACE(pattern.name);
     const Picture picture = picture_of(pattern);

@@ -48,7 +48,8 @@ TEST_F(PictureFiles, Are320WideWithRowsTheShowReadsAndCleanStreams) {
 
 TEST_F(PictureFiles, ShowReaderAndImageMagickAgreeOnPixelsAndPalette) {
   if (!demo3::testing::command_on_path("convert") || !demo3::testing::command_on_path("identify"))
-    GTEST_SKIP() << "ImageMagick's convert and identify not found (scripts/install-deps.sh installs them)";
+    GTEST_SKIP()
+        << "ImageMagick's convert and identify not found (scripts/install-deps.sh --test installs them)";
   for (const File& f : files()) {
     SCOPED_TRACE(f.name);
     const auto path = std::filesystem::path(::testing::TempDir()) / f.name;
