@@ -186,8 +186,9 @@ int run_capture(const CaptureOptions& options, int show_argc) {
   if (!options.trace_path.empty()) {
     OutputFile* trace = state.outputs.add(options.trace_path, error);
     if (trace == nullptr) return capture_failed(error);
-    if (!state.trace.open(trace->path().string())) {
-      return capture_failed("cannot create " + options.trace_path + ": " + state.trace.error());
+    std::string reason;
+    if (!state.trace.open(trace->path().string(), reason)) {
+      return capture_failed("cannot create " + options.trace_path + ": " + reason);
     }
   }
   state.trace.line("seed " + std::to_string(seed));
@@ -258,8 +259,8 @@ int run_capture(const CaptureOptions& options, int show_argc) {
       state.failure = "cannot write " + options.contact_sheet_path + ": " + sheet_error;
     }
   }
-  if (!state.trace.close() && state.failure.empty()) {
-    state.failure = "cannot write " + options.trace_path + ": " + state.trace.error();
+  if (std::string reason; !state.trace.close(reason) && state.failure.empty()) {
+    state.failure = "cannot write " + options.trace_path + ": " + reason;
   }
   if (!state.failure.empty()) return capture_failed(state.failure);
   if (options.dump_frame > 0 && state.presents < options.dump_frame) {
