@@ -85,19 +85,21 @@ SearchPath show_directories(const CaptureOptions& options) {
   return directories;
 }
 
-// Why the options cannot give a capture whose files are whole and leave the show's files alone.
-std::optional<std::string> options_refused(const CaptureOptions& options) {
-  if (auto refused = outputs_refused(show_directories(options), output_paths(options))) return refused;
+// Whether the options give a capture whose files are whole and leave the show's files alone; false
+// with the reason when not.
+bool options_allowed(const CaptureOptions& options, std::string& error) {
+  if (!outputs_allowed(show_directories(options), output_paths(options), error)) return false;
   PlayerSettings sound_format;
   double wav_seconds =
       static_cast<double>(kWavMaxDataBytes) / (sound_format.sample_rate * sound_format.channels * 2);
   // Room for the exit path's fades after the show is stopped.
   double longest = std::floor(wav_seconds) - 60;
   if (!options.wav_path.empty() && options.max_seconds > longest) {
-    return "a WAV file holds at most " + std::to_string(static_cast<long>(longest)) +
-           " s of this sound: give a shorter --max-time";
+    error = "a WAV file holds at most " + std::to_string(static_cast<long>(longest)) +
+            " s of this sound: give a shorter --max-time";
+    return false;
   }
-  return std::nullopt;
+  return true;
 }
 
 std::string format_seconds(double seconds) {
@@ -178,11 +180,11 @@ std::uint32_t wav_bytes_of_show(const CaptureOptions& options, std::int64_t seed
 }  // namespace
 
 int run_capture(const CaptureOptions& options, int show_argc) {
-  if (auto refused = options_refused(options)) return capture_failed(*refused);
+  std::string error;
+  if (!options_allowed(options, error)) return capture_failed(error);
   std::int64_t seed = options.seed ? *options.seed : static_cast<std::int64_t>(std::time(nullptr));
   CaptureState state;
   state.outputs.stop_waiting_on(options.stop_request);
-  std::string error;
   if (!options.trace_path.empty()) {
     OutputFile* trace = state.outputs.add(options.trace_path, error);
     if (trace == nullptr) return capture_failed(error);
