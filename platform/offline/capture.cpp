@@ -148,7 +148,7 @@ void set_up_keys(CaptureState& state, const CaptureOptions& options) {
 }
 
 // Runs the show on the state's clock; answers run_demo's status and, when it failed, in `failure` the
-// file it could not use.
+// file it could not use (empty when it failed over none).
 int play_show(CaptureState& state, std::int64_t seed, const SearchPath& directories, DirectoryFiles& files,
               Console& console, const OutputFile* wav, int show_argc, std::string& failure) {
   OfflineDisplay display(state);
@@ -157,7 +157,7 @@ int play_show(CaptureState& state, std::int64_t seed, const SearchPath& director
   OfflineClock clock(state, seed);
   Platform platform{display, sound, console, keyboard, clock, files};
   int status = run_demo(platform, show_argc);
-  if (status != 0) failure = file_failure(sound, files);
+  if (status != 0) show_files_usable(sound, files, failure);
   sound.MIDASclose();  // a failed run may leave the output open; the WAV is finished here
   return status;
 }
