@@ -188,9 +188,8 @@ int run_capture(const CaptureOptions& options, int show_argc) {
   if (!options.trace_path.empty()) {
     OutputFile* trace = state.outputs.add(options.trace_path, error);
     if (trace == nullptr) return capture_failed(error);
-    std::string reason;
-    if (!state.trace.open(trace->path().string(), reason)) {
-      return capture_failed("cannot create " + options.trace_path + ": " + reason);
+    if (!state.trace.open(trace->path().string(), error)) {
+      return capture_failed("cannot create " + options.trace_path + ": " + error);
     }
   }
   state.trace.line("seed " + std::to_string(seed));
