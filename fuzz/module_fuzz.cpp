@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/common/module_player.h"
@@ -10,9 +11,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   demo3::PlayerSettings settings;
-  auto loaded = demo3::load_module_with_openmpt(std::span<const std::uint8_t>(data, size), settings);
-  if (!loaded.player) return 0;
-  demo3::MusicStream stream(std::move(loaded.player), settings.channels);
+  std::string error;
+  auto player = demo3::load_module_with_openmpt(std::span<const std::uint8_t>(data, size), settings, error);
+  if (!player) return 0;
+  demo3::MusicStream stream(std::move(player), settings.channels);
   std::vector<std::int16_t> sound(2048 * static_cast<std::size_t>(settings.channels));
   for (int step = 0; step < 4; ++step) {
     stream.render(sound.data(), 2048);

@@ -2,6 +2,7 @@
 // reported as a multiple of real time in the `realtime` counter.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/common/directory_files.h"
@@ -10,18 +11,19 @@
 namespace {
 
 void BM_AudioRender(benchmark::State& state) {
-  auto bytes = demo3::read_whole_file(std::filesystem::path(DEMO3_RUN_DIR) / "compomu6.it");
+  std::string error;
+  auto bytes = demo3::read_whole_file(std::filesystem::path(DEMO3_RUN_DIR) / "compomu6.it", error);
   if (!bytes) {
     state.SkipWithError("no compomu6.it in the run directory (build the music first)");
     return;
   }
   demo3::PlayerSettings settings;
-  demo3::LoadedModule module = demo3::load_module_with_openmpt(*bytes, settings);
-  if (!module.player) {
-    state.SkipWithError(module.error.c_str());
+  auto player = demo3::load_module_with_openmpt(*bytes, settings, error);
+  if (!player) {
+    state.SkipWithError(error.c_str());
     return;
   }
-  demo3::MusicStream stream(std::move(module.player), settings.channels);
+  demo3::MusicStream stream(std::move(player), settings.channels);
   // One device buffer of the window's audio output.
   constexpr std::size_t kFrames = 1024;
   std::vector<std::int16_t> buffer(kFrames * static_cast<std::size_t>(settings.channels));

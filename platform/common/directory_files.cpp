@@ -76,9 +76,9 @@ std::string missing_file_reason(const SearchPath& directories, std::string_view 
 }
 
 std::optional<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path,
-                                                         std::string* error) {
+                                                         std::string& error) {
   auto failed = [&](std::string reason) -> std::optional<std::vector<std::uint8_t>> {
-    if (error != nullptr) *error = std::move(reason);
+    error = std::move(reason);
     return std::nullopt;
   };
   // Without blocking, so that a FIFO is refused instead of waited on.
@@ -115,9 +115,9 @@ std::optional<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::
 std::optional<std::vector<std::uint8_t>> DirectoryFiles::read_file(std::string_view name) {
   auto path = find_in_search_path(directories_, name);
   std::string reason;
-  auto bytes = path ? read_whole_file(*path, &reason) : std::nullopt;
+  auto bytes = path ? read_whole_file(*path, reason) : std::nullopt;
   if (!path) reason = missing_file_reason(directories_, name);
-  if (!bytes) failure_ = "cannot read \"" + std::string(name) + "\": " + reason;
+  if (!bytes) error_ = "cannot read \"" + std::string(name) + "\": " + reason;
   return bytes;
 }
 

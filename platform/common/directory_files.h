@@ -41,20 +41,20 @@ class DirectoryFiles : public FileSystem {
   explicit DirectoryFiles(std::filesystem::path directory = ".") : directories_{std::move(directory)} {}
   std::optional<std::vector<std::uint8_t>> read_file(std::string_view name) override;
   // The file that could not be read last and why, for a line after the show's own message, which names
-  // nothing; empty when every read succeeded.
-  const std::string& failure() const { return failure_; }
+  // nothing; empty when every read succeeded. The show's read_file has no room for a reason.
+  const std::string& error() const { return error_; }
 
  private:
   SearchPath directories_;
-  std::string failure_;
+  std::string error_;
 };
 
 // No module or picture comes near this; a larger file is refused before it is read.
 inline constexpr std::int64_t kLargestInputBytes = std::int64_t{128} << 20;
 
-// The whole regular file at `path`; nothing, with the reason in `error` when given, when it cannot be
-// opened or read, is not a regular file or is larger than kLargestInputBytes.
+// The whole regular file at `path`; nothing, with the reason, when it cannot be opened or read, is not
+// a regular file or is larger than kLargestInputBytes.
 std::optional<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path,
-                                                         std::string* error = nullptr);
+                                                         std::string& error);
 
 }  // namespace demo3

@@ -34,11 +34,8 @@ class ModulePlayer {
   virtual void set_volume(int volume) = 0;
 };
 
-struct LoadedModule {
-  std::unique_ptr<ModulePlayer> player;  // empty when the module could not be read
-  std::string error;
-};
-
-LoadedModule load_module_with_openmpt(std::span<const std::uint8_t> bytes, const PlayerSettings& settings);
+// The player of the module in `bytes`; null, with the reason, when it cannot be read.
+std::unique_ptr<ModulePlayer> load_module_with_openmpt(std::span<const std::uint8_t> bytes,
+                                                       const PlayerSettings& settings, std::string& error);
 
 }  // namespace demo3

@@ -83,18 +83,17 @@ bool ModuleSoundLibrary::MIDASloadModule(std::string_view file_name) {
                 "cannot read module \"" + name + "\": " + missing_file_reason(directories_, name));
   }
   std::string reason;
-  auto bytes = read_whole_file(*path, &reason);
+  auto bytes = read_whole_file(*path, reason);
   if (!bytes)
     return fail(SoundErrorCode::module_unreadable, "cannot read module \"" + name + "\": " + reason);
-  auto loaded = load_module_with_openmpt(*bytes, settings_);
-  if (!loaded.player)
-    return fail(SoundErrorCode::module_invalid, "cannot load module \"" + name + "\": " + loaded.error);
-  if (open_channels_ > 0 && loaded.player->channel_count() > open_channels_) {
+  auto player = load_module_with_openmpt(*bytes, settings_, reason);
+  if (!player) return fail(SoundErrorCode::module_invalid, "cannot load module \"" + name + "\": " + reason);
+  if (open_channels_ > 0 && player->channel_count() > open_channels_) {
     return fail(SoundErrorCode::too_many_channels,
-                "module \"" + name + "\" needs " + std::to_string(loaded.player->channel_count()) +
+                "module \"" + name + "\" needs " + std::to_string(player->channel_count()) +
                     " channels, only " + std::to_string(open_channels_) + " are open");
   }
-  module_ = std::move(loaded.player);
+  module_ = std::move(player);
   return true;
 }
 
@@ -160,12 +159,16 @@ bool ModuleSoundLibrary::MIDASclose() {
   return true;
 }
 
-std::string file_failure(ModuleSoundLibrary& sound, const DirectoryFiles& files) {
+bool show_files_usable(ModuleSoundLibrary& sound, const DirectoryFiles& files, std::string& error) {
   int code = sound.MIDASgetLastError();
   if (code >= static_cast<int>(SoundErrorCode::module_missing) &&
-      code <= static_cast<int>(SoundErrorCode::too_many_channels))
-    return sound.MIDASgetErrorMessage(code);
-  return files.failure();
+      code <= static_cast<int>(SoundErrorCode::too_many_channels)) {
+    error = sound.MIDASgetErrorMessage(code);
+    return false;
+  }
+  if (files.error().empty()) return true;
+  error = files.error();
+  return false;
 }
 
 }  // namespace demo3

@@ -81,9 +81,10 @@ class ModuleSoundLibrary : public SoundLibrary {
   bool background_ = false;
 };
 
-// The line for standard error after a show that failed, naming the file it could not use: the module
-// the sound library refused, whose reason the show prints on standard output only, or the picture that
-// could not be read, which the show's own message does not name. Empty when neither.
-std::string file_failure(ModuleSoundLibrary& sound, const DirectoryFiles& files);
+// After a show that failed, whether it failed over none of its files; false with the line for standard
+// error that names the file it could not use: the module the sound library refused, whose reason the
+// show prints on standard output only, or the picture that could not be read, which the show's own
+// message does not name.
+bool show_files_usable(ModuleSoundLibrary& sound, const DirectoryFiles& files, std::string& error);
 
 }  // namespace demo3

@@ -61,22 +61,23 @@ class OpenMptPlayer : public ModulePlayer {
 
 }  // namespace
 
-LoadedModule load_module_with_openmpt(std::span<const std::uint8_t> bytes, const PlayerSettings& settings) {
+std::unique_ptr<ModulePlayer> load_module_with_openmpt(std::span<const std::uint8_t> bytes,
+                                                       const PlayerSettings& settings, std::string& error) {
   std::ostringstream log;
   try {
     // No dither: its noise is seeded at random, and a capture must give the same sound every run.
     const std::map<std::string, std::string> controls{{"dither", "0"}};
     auto module = std::make_unique<openmpt::module>(bytes.data(), bytes.size(), log, controls);
-    return {std::make_unique<OpenMptPlayer>(std::move(module), settings), {}};
+    return std::make_unique<OpenMptPlayer>(std::move(module), settings);
   } catch (const std::bad_alloc&) {
-    return {nullptr, "out of memory"};
-  } catch (const std::exception& error) {
-    std::string reason = error.what();
+    error = "out of memory";
+  } catch (const std::exception& failure) {
+    error = failure.what();
     std::string detail = log.str();
     while (!detail.empty() && (detail.back() == '\n' || detail.back() == '\r')) detail.pop_back();
-    if (!detail.empty()) reason += " (" + detail + ")";
-    return {nullptr, reason};
+    if (!detail.empty()) error += " (" + detail + ")";
   }
+  return nullptr;
 }
 
 }  // namespace demo3

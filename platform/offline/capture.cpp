@@ -85,19 +85,21 @@ SearchPath show_directories(const CaptureOptions& options) {
   return directories;
 }
 
-// Why the options cannot give a capture whose files are whole and leave the show's files alone.
-std::optional<std::string> options_refused(const CaptureOptions& options) {
-  if (auto refused = outputs_refused(show_directories(options), output_paths(options))) return refused;
+// Whether the options give a capture whose files are whole and leave the show's files alone; false
+// with the reason when not.
+bool options_allowed(const CaptureOptions& options, std::string& error) {
+  if (!outputs_allowed(show_directories(options), output_paths(options), error)) return false;
   PlayerSettings sound_format;
   double wav_seconds =
       static_cast<double>(kWavMaxDataBytes) / (sound_format.sample_rate * sound_format.channels * 2);
   // Room for the exit path's fades after the show is stopped.
   double longest = std::floor(wav_seconds) - 60;
   if (!options.wav_path.empty() && options.max_seconds > longest) {
-    return "a WAV file holds at most " + std::to_string(static_cast<long>(longest)) +
-           " s of this sound: give a shorter --max-time";
+    error = "a WAV file holds at most " + std::to_string(static_cast<long>(longest)) +
+            " s of this sound: give a shorter --max-time";
+    return false;
   }
-  return std::nullopt;
+  return true;
 }
 
 std::string format_seconds(double seconds) {
@@ -146,7 +148,7 @@ void set_up_keys(CaptureState& state, const CaptureOptions& options) {
 }
 
 // Runs the show on the state's clock; answers run_demo's status and, when it failed, in `failure` the
-// file it could not use.
+// file it could not use (empty when it failed over none).
 int play_show(CaptureState& state, std::int64_t seed, const SearchPath& directories, DirectoryFiles& files,
               Console& console, const OutputFile* wav, int show_argc, std::string& failure) {
   OfflineDisplay display(state);
@@ -155,7 +157,7 @@ int play_show(CaptureState& state, std::int64_t seed, const SearchPath& director
   OfflineClock clock(state, seed);
   Platform platform{display, sound, console, keyboard, clock, files};
   int status = run_demo(platform, show_argc);
-  if (status != 0) failure = file_failure(sound, files);
+  if (status != 0) show_files_usable(sound, files, failure);
   sound.MIDASclose();  // a failed run may leave the output open; the WAV is finished here
   return status;
 }
@@ -178,16 +180,16 @@ std::uint32_t wav_bytes_of_show(const CaptureOptions& options, std::int64_t seed
 }  // namespace
 
 int run_capture(const CaptureOptions& options, int show_argc) {
-  if (auto refused = options_refused(options)) return capture_failed(*refused);
+  std::string error;
+  if (!options_allowed(options, error)) return capture_failed(error);
   std::int64_t seed = options.seed ? *options.seed : static_cast<std::int64_t>(std::time(nullptr));
   CaptureState state;
   state.outputs.stop_waiting_on(options.stop_request);
-  std::string error;
   if (!options.trace_path.empty()) {
     OutputFile* trace = state.outputs.add(options.trace_path, error);
     if (trace == nullptr) return capture_failed(error);
-    if (!state.trace.open(trace->path().string())) {
-      return capture_failed("cannot create " + options.trace_path + ": " + state.trace.error());
+    if (!state.trace.open(trace->path().string(), error)) {
+      return capture_failed("cannot create " + options.trace_path + ": " + error);
     }
   }
   state.trace.line("seed " + std::to_string(seed));
@@ -258,8 +260,8 @@ int run_capture(const CaptureOptions& options, int show_argc) {
       state.failure = "cannot write " + options.contact_sheet_path + ": " + sheet_error;
     }
   }
-  if (!state.trace.close() && state.failure.empty()) {
-    state.failure = "cannot write " + options.trace_path + ": " + state.trace.error();
+  if (std::string reason; !state.trace.close(reason) && state.failure.empty()) {
+    state.failure = "cannot write " + options.trace_path + ": " + reason;
   }
   if (!state.failure.empty()) return capture_failed(state.failure);
   if (options.dump_frame > 0 && state.presents < options.dump_frame) {

@@ -13,11 +13,13 @@ CheckedFile::~CheckedFile() {
   if (file_ != nullptr) std::fclose(file_);
 }
 
-bool CheckedFile::open(const std::string& path) {
+bool CheckedFile::open(const std::string& path, std::string& error) {
   errno_ = 0;
   file_ = std::fopen(path.c_str(), "wb");
-  if (file_ == nullptr) failed();
-  return file_ != nullptr;
+  if (file_ != nullptr) return true;
+  failed();
+  error = std::strerror(errno_);
+  return false;
 }
 
 bool CheckedFile::seekable() const { return file_ != nullptr && ::lseek(fileno(file_), 0, SEEK_CUR) >= 0; }
@@ -32,15 +34,16 @@ void CheckedFile::seek(long offset) {
   if (std::fseek(file_, offset, SEEK_SET) != 0) failed();
 }
 
-bool CheckedFile::close() {
-  if (file_ == nullptr) return errno_ == 0;
-  if ((std::fflush(file_) != 0 || std::ferror(file_) != 0) && errno_ == 0) failed();
-  if (std::fclose(file_) != 0 && errno_ == 0) failed();
-  file_ = nullptr;
-  return errno_ == 0;
+bool CheckedFile::close(std::string& error) {
+  if (file_ != nullptr) {
+    if ((std::fflush(file_) != 0 || std::ferror(file_) != 0) && errno_ == 0) failed();
+    if (std::fclose(file_) != 0 && errno_ == 0) failed();
+    file_ = nullptr;
+  }
+  if (errno_ == 0) return true;
+  error = std::strerror(errno_);
+  return false;
 }
-
-std::string CheckedFile::error() const { return std::strerror(errno_); }
 
 void CheckedFile::failed() {
   // Some failures (a short write) leave errno at 0; say something all the same.

@@ -14,17 +14,16 @@ class CheckedFile {
   CheckedFile& operator=(const CheckedFile&) = delete;
   ~CheckedFile();
 
-  // Creates or truncates the file; false with the reason in error().
-  bool open(const std::string& path);
+  // Creates or truncates the file; false with the reason when it cannot.
+  bool open(const std::string& path, std::string& error);
   bool is_open() const { return file_ != nullptr; }
   // False for a pipe, FIFO or terminal.
   bool seekable() const;
   void write(const void* data, std::size_t size);
   void seek(long offset);
-  // Flushes and closes; false when anything since open failed to reach the file.
-  bool close();
-  // Why the first failure happened, as the system tells it.
-  std::string error() const;
+  // Flushes and closes; false when anything since open failed to reach the file, with the reason of
+  // the first failure as the system tells it.
+  bool close(std::string& error);
 
  private:
   void failed();

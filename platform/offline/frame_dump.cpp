@@ -14,11 +14,9 @@ namespace {
 bool write_bytes(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size,
                  std::string& error) {
   CheckedFile file;
-  file.open(path.string());
+  if (!file.open(path.string(), error)) return false;
   file.write(data, size);
-  if (file.close()) return true;
-  error = file.error();
-  return false;
+  return file.close(error);
 }
 
 bool write_frame_png(const std::filesystem::path& path, const Frame& frame, const Palette& palette,

@@ -21,9 +21,10 @@ class OfflineSoundLibrary::LockstepOutput : public AudioOutput {
     // third of the time.
     if (wav_file_ == nullptr && state_.video == nullptr) settings.interpolation_taps = 1;
     settings_ = settings;
+    std::string reason;
     if (wav_file_ != nullptr && !wav_.open(wav_file_->path().string(), settings.sample_rate,
-                                           settings.channels, state_.wav_stream_bytes)) {
-      error = "cannot create " + wav_file_->target().string() + ": " + wav_.error();
+                                           settings.channels, state_.wav_stream_bytes, reason)) {
+      error = "cannot create " + wav_file_->target().string() + ": " + reason;
       return false;
     }
     return true;
@@ -58,8 +59,9 @@ class OfflineSoundLibrary::LockstepOutput : public AudioOutput {
 
   void stop() override { catch_up(); }
   void close() override {
-    if (wav_.is_open() && !wav_.close() && state_.failure.empty()) {
-      state_.failure = "cannot write " + wav_file_->target().string() + ": " + wav_.error();
+    std::string reason;
+    if (wav_.is_open() && !wav_.close(reason) && state_.failure.empty()) {
+      state_.failure = "cannot write " + wav_file_->target().string() + ": " + reason;
     }
   }
 

@@ -33,23 +33,25 @@ bool same_output(const std::filesystem::path& a, const std::filesystem::path& b)
 
 }  // namespace
 
-std::optional<std::string> outputs_refused(const std::vector<std::filesystem::path>& show_directories,
-                                           const std::vector<std::filesystem::path>& outputs) {
+bool outputs_allowed(const std::vector<std::filesystem::path>& show_directories,
+                     const std::vector<std::filesystem::path>& outputs, std::string& error) {
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     for (const auto& show_directory : show_directories) {
       for (std::string_view input : kShowInputs) {
         if (overwrites(outputs[i], show_directory, input)) {
-          return "will not write " + outputs[i].string() + ": it is the show's " + std::string(input);
+          error = "will not write " + outputs[i].string() + ": it is the show's " + std::string(input);
+          return false;
         }
       }
     }
     for (std::size_t j = 0; j < i; ++j) {
       if (same_output(outputs[i], outputs[j])) {
-        return "will not write " + outputs[i].string() + " twice: " + outputs[j].string() + " names it too";
+        error = "will not write " + outputs[i].string() + " twice: " + outputs[j].string() + " names it too";
+        return false;
       }
     }
   }
-  return std::nullopt;
+  return true;
 }
 
 }  // namespace demo3

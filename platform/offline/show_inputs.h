@@ -4,7 +4,6 @@
 
 #include <array>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,9 +14,9 @@ inline constexpr std::array<std::string_view, 8> kShowInputs = {"compomu6.it", "
                                                                 "EARTH.PCX",   "FONTMAP.PCX", "TEDDY1.PCX",
                                                                 "TEDDY2.PCX",  "TEDDY3.PCX"};
 
-// Why the outputs cannot be written (one is an input of the show in one of `show_directories`, found
-// as the show finds it, or two name the same file); nothing when they can.
-std::optional<std::string> outputs_refused(const std::vector<std::filesystem::path>& show_directories,
-                                           const std::vector<std::filesystem::path>& outputs);
+// Whether the outputs may be written: false, with the reason, when one is an input of the show in one of
+// `show_directories`, found as the show finds it, or two name the same file.
+bool outputs_allowed(const std::vector<std::filesystem::path>& show_directories,
+                     const std::vector<std::filesystem::path>& outputs, std::string& error);
 
 }  // namespace demo3

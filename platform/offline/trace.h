@@ -16,12 +16,11 @@ std::string crc32_hex(const std::uint8_t* data, std::size_t size);
 
 class Trace {
  public:
-  // False when the file cannot be created.
-  bool open(const std::string& path) { return file_.open(path); }
+  // False with the reason when the file cannot be created.
+  bool open(const std::string& path, std::string& error) { return file_.open(path, error); }
   void line(std::string_view text);
-  // False when a line failed to reach the file; error() says why.
-  bool close() { return file_.close(); }
-  std::string error() const { return file_.error(); }
+  // False with the reason when a line failed to reach the file.
+  bool close(std::string& error) { return file_.close(error); }
 
  private:
   CheckedFile file_;

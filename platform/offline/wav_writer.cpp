@@ -31,9 +31,9 @@ void WavWriter::write_header(std::uint32_t data_bytes) {
   file_.write(header.data(), header.size());
 }
 
-bool WavWriter::open(const std::string& path, int sample_rate, int channels,
-                     std::uint32_t stream_data_bytes) {
-  if (!file_.open(path)) return false;
+bool WavWriter::open(const std::string& path, int sample_rate, int channels, std::uint32_t stream_data_bytes,
+                     std::string& error) {
+  if (!file_.open(path, error)) return false;
   sample_rate_ = sample_rate;
   channels_ = channels;
   data_bytes_ = 0;
@@ -63,18 +63,21 @@ void WavWriter::write(const std::int16_t* interleaved, std::size_t frames) {
   data_bytes_ += static_cast<std::uint32_t>(samples * 2);
 }
 
-bool WavWriter::close() {
-  if (!file_.is_open()) return !full_;
-  // Now that the length is known, the header states it.
-  if (seekable_) {
-    file_.seek(0);
-    write_header(data_bytes_);
+bool WavWriter::close(std::string& error) {
+  bool written = true;
+  if (file_.is_open()) {
+    // Now that the length is known, the header states it.
+    if (seekable_) {
+      file_.seek(0);
+      write_header(data_bytes_);
+    }
+    written = file_.close(error);
   }
-  return file_.close() && !full_;
-}
-
-std::string WavWriter::error() const {
-  return full_ ? "the sound is longer than a WAV file can hold (4 GiB)" : file_.error();
+  if (full_) {
+    error = "the sound is longer than a WAV file can hold (4 GiB)";
+    return false;
+  }
+  return written;
 }
 
 }  // namespace demo3

@@ -17,14 +17,14 @@ class WavWriter {
   explicit WavWriter(std::uint32_t max_data_bytes = kWavMaxDataBytes) : max_data_bytes_(max_data_bytes) {}
 
   // `stream_data_bytes` is what the header states when the file turns out to be a stream: its length
-  // must be known in advance there.
-  bool open(const std::string& path, int sample_rate, int channels, std::uint32_t stream_data_bytes = 0);
+  // must be known in advance there. False with the reason when the file cannot be created.
+  bool open(const std::string& path, int sample_rate, int channels, std::uint32_t stream_data_bytes,
+            std::string& error);
   bool is_open() const { return file_.is_open(); }
   // Sound past what the header can state is left out, and close() then fails.
   void write(const std::int16_t* interleaved, std::size_t frames);
-  // False when anything failed to reach the file; error() says why.
-  bool close();
-  std::string error() const;
+  // False with the reason when anything failed to reach the file or was left out.
+  bool close(std::string& error);
 
  private:
   void write_header(std::uint32_t data_bytes);

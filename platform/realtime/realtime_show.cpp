@@ -56,8 +56,8 @@ int run_realtime_show(int argc, TimingRecorder* recorder) {
     DirectoryFiles files(directories);
     Platform platform{display, sound, console, keyboard, clock, files};
     status = run_demo(platform, argc);
-    std::string failure = status != 0 ? file_failure(sound, files) : std::string();
-    if (!failure.empty()) std::fprintf(stderr, "demo3: %s\n", failure.c_str());
+    if (std::string error; status != 0 && !show_files_usable(sound, files, error))
+      std::fprintf(stderr, "demo3: %s\n", error.c_str());
   } catch (const std::bad_alloc&) {
     // The sound library, the window and the dialog's screen were closed on the way out.
     std::fputs("demo3: out of memory\n", stderr);

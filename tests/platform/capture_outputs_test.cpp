@@ -355,12 +355,13 @@ TEST_F(CaptureOutputs, AStopRequestEndsTheShowAsAKey) {
 TEST(WavWriter, SoundPastWhatTheHeaderCanStateIsLeftOutAndReported) {
   testing::TempDir dir;
   WavWriter wav(400);  // 100 stereo frames
-  ASSERT_TRUE(wav.open((dir / "a.wav").string(), 48000, 2));
+  std::string error;
+  ASSERT_TRUE(wav.open((dir / "a.wav").string(), 48000, 2, 0, error)) << error;
   std::vector<std::int16_t> sound(2 * 60, 7);
   wav.write(sound.data(), 60);
   wav.write(sound.data(), 60);
-  EXPECT_FALSE(wav.close());
-  EXPECT_EQ(wav.error(), "the sound is longer than a WAV file can hold (4 GiB)");
+  EXPECT_FALSE(wav.close(error));
+  EXPECT_EQ(error, "the sound is longer than a WAV file can hold (4 GiB)");
   auto bytes = slurp(dir / "a.wav");
   ASSERT_EQ(bytes.size(), 444u);
   EXPECT_EQ(static_cast<unsigned char>(bytes[40]) | static_cast<unsigned char>(bytes[41]) << 8, 400);
@@ -370,12 +371,13 @@ TEST(WavWriter, AStreamStatesTheLengthGivenInAdvance) {
   int pipe_ends[2];
   ASSERT_EQ(pipe(pipe_ends), 0);
   WavWriter wav;
-  ASSERT_TRUE(wav.open("/dev/fd/" + std::to_string(pipe_ends[1]), 48000, 2, 400));
+  std::string error;
+  ASSERT_TRUE(wav.open("/dev/fd/" + std::to_string(pipe_ends[1]), 48000, 2, 400, error)) << error;
   ::close(pipe_ends[1]);
   std::vector<std::int16_t> sound(2 * 100, 7);
   wav.write(sound.data(), 100);
   // No going back to the header, and no failure for it.
-  EXPECT_TRUE(wav.close()) << wav.error();
+  EXPECT_TRUE(wav.close(error)) << error;
   std::string bytes(1000, '\0');
   bytes.resize(static_cast<std::size_t>(read(pipe_ends[0], bytes.data(), bytes.size())));
   ::close(pipe_ends[0]);

@@ -96,7 +96,7 @@ TEST(DirectoryFiles, AFileThatCannotBeReadIsNamedWithTheReason) {
   std::filesystem::create_symlink("fontmap.pcx", dir / "fontmap.pcx");
   const struct {
     const char* name;
-    const char* failure;
+    const char* error;
   } cases[] = {
       {"ERROR.PCX", "cannot read \"ERROR.PCX\": no such file in the current directory"},
       {"KIVI.PCX", "cannot read \"KIVI.PCX\": not a regular file"},
@@ -108,7 +108,7 @@ TEST(DirectoryFiles, AFileThatCannotBeReadIsNamedWithTheReason) {
   for (const auto& c : cases) {
     DirectoryFiles files(dir.path());
     EXPECT_FALSE(files.read_file(c.name));
-    EXPECT_EQ(files.failure(), c.failure);
+    EXPECT_EQ(files.error(), c.error);
   }
 }
 

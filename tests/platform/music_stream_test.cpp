@@ -15,9 +15,10 @@ namespace {
 
 std::unique_ptr<MusicStream> stream_of(const testing::ModFixture& song) {
   auto bytes = testing::make_mod(song);
-  auto loaded = load_module_with_openmpt(bytes, PlayerSettings{});
-  EXPECT_TRUE(loaded.player) << loaded.error;
-  return std::make_unique<MusicStream>(std::move(loaded.player), 2);
+  std::string error;
+  auto player = load_module_with_openmpt(bytes, PlayerSettings{}, error);
+  EXPECT_TRUE(player) << error;
+  return std::make_unique<MusicStream>(std::move(player), 2);
 }
 
 double rms(const std::vector<std::int16_t>& samples) {

@@ -39,16 +39,18 @@ class ShowFrames : public ::testing::Test {
     ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(status, 0);
     if (trace) *trace = read_lines(out / "trace.txt");
-    auto bytes = read_whole_file(out / ("frame-" + std::to_string(number) + ".raw"));
+    std::string error;
+    auto bytes = read_whole_file(out / ("frame-" + std::to_string(number) + ".raw"), error);
     Frame result{};
-    EXPECT_TRUE(bytes && bytes->size() == result.size());
+    EXPECT_TRUE(bytes && bytes->size() == result.size()) << error;
     if (bytes && bytes->size() == result.size()) std::copy(bytes->begin(), bytes->end(), result.begin());
     return result;
   }
 
   Frame picture(const char* name) {
-    auto bytes = read_whole_file(kRunDir / name);
-    EXPECT_TRUE(bytes) << name;
+    std::string error;
+    auto bytes = read_whole_file(kRunDir / name, error);
+    EXPECT_TRUE(bytes) << name << ": " << error;
     Frame result{};
     if (bytes) decode_pcx_pixels(*bytes, result);
     return result;
