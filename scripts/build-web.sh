@@ -62,9 +62,18 @@ if grep "undefined symbol:" "$web/build.log" |
 fi
 
 site=$web/site
+page=$source_dir/platform/web
 rm -rf "$site" && mkdir -p "$site"
-cp "$web/obj/demo3.js" "$web/obj/demo3.wasm" "$source_dir"/platform/web/{index.html,page.js,page.css} "$site/"
+cp "$web/obj/demo3.js" "$web/obj/demo3.wasm" "$page"/{index.html,page.js,page.css,music_worklet.js} \
+  "$page"/{offline_worker.js,manifest.webmanifest} "$site/"
 cp "$build_dir"/run/compomu6.it "$build_dir"/run/*.PCX "$site/"
+for size in 48 128 256; do
+  cp "$build_dir/tools/make_icon/${size}x$size/demo3.png" "$site/icon-$size.png"
+done
 # The text screen's font: the console's VGA font, as Debian's console setup ships it.
-python3 "$source_dir/platform/web/vga_font.py" /usr/share/consolefonts/Uni2-VGA16.psf.gz "$site/vga_font.js"
+python3 "$page/vga_font.py" /usr/share/consolefonts/Uni2-VGA16.psf.gz "$site/vga_font.js"
+# What the page loads counts its bytes against site.json's sizes; the service worker keeps the files it
+# lists, under the name of the site's version.
+python3 "$page/site_list.py" "$site"
+sed "s/@SITE_VERSION@/$(sha256sum "$site/site.json" | cut -c1-16)/" "$page/service_worker.js" > "$site/service_worker.js"
 echo "build-web: the page is in $site"

@@ -1,5 +1,6 @@
-// The show in a web page: the page calls demo3_play after its start button, or demo3_capture for the
-// offline run on the capture's virtual clock. The show's files are in /show of the in-memory file system.
+// The show in a web page: the page calls demo3_play after its start button (again for each new run), or
+// demo3_capture for the offline run on the capture's virtual clock. The show's files are in /show of the
+// in-memory file system.
 #include <emscripten.h>
 #include <unistd.h>
 
@@ -18,12 +19,17 @@ namespace {
 
 constexpr const char* kShowDirectory = "/show";
 
-KeyLatch keys;
+// A latch of its own for each run: a key only ever ends the run it came in.
+KeyLatch* playing_keys = nullptr;
 WebDisplay* playing_display = nullptr;
 
 class WebKeyboard : public Keyboard {
  public:
-  bool key_waiting() override { return keys.is_set(); }
+  explicit WebKeyboard(const KeyLatch& keys) : keys_(keys) {}
+  bool key_waiting() override { return keys_.is_set(); }
+
+ private:
+  const KeyLatch& keys_;
 };
 
 class WebClock : public Clock {
@@ -52,22 +58,27 @@ EMSCRIPTEN_KEEPALIVE int demo3_play(double seed, int sample_rate, int channels, 
   PlayerSettings chosen{sample_rate, channels, interpolation_taps};
   WebSoundLibrary sound(kShowDirectory, display.pacer(), chosen);
   Cp437Console console(STDOUT_FILENO, true);
-  WebKeyboard keyboard;
+  KeyLatch keys;
+  WebKeyboard keyboard(keys);
   WebClock clock(display.clock(), static_cast<std::int64_t>(seed));
   DirectoryFiles files(kShowDirectory);
   Platform platform{display, sound, console, keyboard, clock, files};
+  playing_keys = &keys;
   playing_display = &display;
   int status = run_demo(platform, 1);
   playing_display = nullptr;
+  playing_keys = nullptr;
   return status;
 }
 
 // A key press or click in the page: the show ends with its fades.
-EMSCRIPTEN_KEEPALIVE void demo3_press_key() { demo3::keys.set(); }
+EMSCRIPTEN_KEEPALIVE void demo3_press_key() {
+  if (demo3::playing_keys != nullptr) demo3::playing_keys->set();
+}
 
-// The canvas changed size.
-EMSCRIPTEN_KEEPALIVE void demo3_redraw() {
-  if (demo3::playing_display != nullptr) demo3::playing_display->redraw();
+// The browser is about to paint its page; the canvas has this many pixels.
+EMSCRIPTEN_KEEPALIVE void demo3_paint(int width, int height) {
+  if (demo3::playing_display != nullptr) demo3::playing_display->paint({width, height});
 }
 
 // The capture's offline run, writing its trace and, unless wav_path is empty, its music; answers the
