@@ -36,6 +36,15 @@ mergeInto(LibraryManager.library, {
   demo3_audio_stop: function () {
     Module.page.audio.stop();
   },
+  demo3_video_begin: function (wavPath, expectedSeconds) {
+    Module.page.video.begin(UTF8ToString(wavPath), expectedSeconds);
+  },
+  demo3_video_picture: function (rgba, width, height, start, duration) {
+    return Asyncify.handleSleep(function (wake_up) {
+      Module.page.video.picture(new Uint8Array(HEAPU8.buffer, rgba, width * height * 4), width, height, start,
+                                duration).then(wake_up);
+    });
+  },
   demo3_status: function (position, pattern, row) {
     Module.page.status(position, pattern, row);
   },

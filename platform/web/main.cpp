@@ -1,6 +1,6 @@
-// The show in a web page: the page calls demo3_play after its start button (again for each new run), or
-// demo3_capture for the offline run on the capture's virtual clock. The show's files are in /show of the
-// in-memory file system.
+// The show in a web page: the page calls demo3_play after its start button (again for each new run),
+// demo3_record to save it as a video, or demo3_capture for the offline run on the capture's virtual
+// clock. The show's files are in /show of the in-memory file system.
 #include <emscripten.h>
 #include <unistd.h>
 
@@ -11,6 +11,7 @@
 #include "platform/common/directory_files.h"
 #include "platform/offline/capture.h"
 #include "platform/realtime/key_latch.h"
+#include "platform/web/video_recording.h"
 #include "platform/web/web_display.h"
 #include "platform/web/web_sound_library.h"
 
@@ -71,9 +72,20 @@ EMSCRIPTEN_KEEPALIVE int demo3_play(double seed, int sample_rate, int channels, 
   return status;
 }
 
-// A key press or click in the page: the show ends with its fades.
+// A key press or click in the page: the show (or its recording) ends with its fades.
 EMSCRIPTEN_KEEPALIVE void demo3_press_key() {
   if (demo3::playing_keys != nullptr) demo3::playing_keys->set();
+}
+
+// Renders the show for a video of width x height pixels, handing the pictures and the music to the page
+// as it goes; answers the show's exit status.
+EMSCRIPTEN_KEEPALIVE int demo3_record(double seed, int width, int height) {
+  using namespace demo3;
+  KeyLatch stop;
+  playing_keys = &stop;
+  int status = record_video(static_cast<std::int64_t>(seed), {width, height}, kShowDirectory, "/video", stop);
+  playing_keys = nullptr;
+  return status;
 }
 
 // The browser is about to paint its page; the canvas has this many pixels.

@@ -1,6 +1,6 @@
 // The page around the show: loads its code and files with a progress line, starts the show on a click
 // (browsers play sound only after one) and again after it ended, draws its pictures, plays its music,
-// and passes keys, clicks and taps to it. ?seed=N reproduces a show; ?offline=1 opens the form of the
+// passes keys, clicks and taps to it, and saves it as a video. ?seed=N reproduces a show; ?offline=1 opens the form of the
 // capture's offline run, whose files come out as downloads. window.demo3 tells a test or a curious
 // reader what happened.
 'use strict';
@@ -28,6 +28,9 @@
     exitStatus: null,
     serviceWorker: null,  // 'ready' once the page's files are kept for a visit without the network
     offline: null,  // the offline run: its exit status and its files (name, bytes, sha256, url)
+    // The last video saved: exit status, file name, bytes and URL, the show's seconds in it and the
+    // seconds it took.
+    video: null,
   };
   window.demo3 = state;
 
@@ -38,6 +41,8 @@
   const offlineForm = document.getElementById('offline');
   const startButton = document.getElementById('start');
   const fullScreenButton = document.getElementById('full-screen');
+  const videoButton = document.getElementById('save-video');
+  const videoStatus = form.querySelector('.video-status');
   const context2d = canvas.getContext('2d');
   let clickTime = null;
   let module = null;  // the show's compiled code, once loaded
@@ -232,8 +237,14 @@
     if (module !== null) module._demo3_paint(canvas.width, canvas.height);
   }
 
+  let videoExport = null;  // while a video is being saved
+
   const page = {
     audio: audio,
+    video: {
+      begin: (wavPath, expectedSeconds) => videoExport.begin(wavPath, expectedSeconds),
+      picture: (rgba, width, height, start, duration) => videoExport.picture(rgba, width, height, start, duration),
+    },
     wait(milliseconds, wakeUp) {
       if (milliseconds >= 1) {
         setTimeout(wakeUp, milliseconds);
@@ -343,6 +354,7 @@
       printErr: (text) => console.error(text),
     });
     module.FS.mkdir('/show');
+    module.FS.mkdir('/video');
     for (const name of kShowFiles) module.FS.writeFile('/show/' + name, loaded[name]);
     state.load.readyMs = performance.now();
   }
@@ -412,6 +424,54 @@
     showStatus(form, '');
     form.hidden = false;
     startButton.focus();
+  }
+
+  // The show rendered on the virtual clock into a WebM file, as fast as the browser's encoders go; the
+  // button stops it early, as a key stops the show.
+  async function saveVideo() {
+    if (state.phase === 'recording') {
+      module._demo3_press_key();
+      return;
+    }
+    videoButton.disabled = true;
+    videoStatus.textContent = 'Loading the video encoder...';
+    const exporter = await import('./video_export.mjs');
+    const reason = await exporter.unsupported();
+    if (reason !== null) {
+      videoStatus.textContent = reason;
+      return;
+    }
+    const seed = seedFromPage();
+    state.phase = 'recording';
+    startButton.disabled = true;
+    videoButton.textContent = 'Stop saving';
+    videoButton.disabled = false;
+    const started = performance.now();
+    videoExport = new exporter.VideoExport(module.FS, (done, expected) => {
+      const wall = (performance.now() - started) / 1000;
+      videoStatus.textContent = `Saving the video: ${done.toFixed(0)} of ${expected.toFixed(0)} s of the show, ` +
+                                `${(done / wall).toFixed(1)}x real time`;
+    });
+    await videoExport.start();
+    const status = await module.ccall('demo3_record', 'number', ['number', 'number', 'number'],
+                                      [seed, exporter.kWidth, exporter.kHeight], {async: true});
+    const {bytes, pictureSeconds, soundSeconds} = await videoExport.finish();
+    videoExport = null;
+    const seconds = (performance.now() - started) / 1000;
+    const name = `demo3-seed-${seed}.webm`;
+    const url = URL.createObjectURL(new Blob([bytes], {type: 'video/webm'}));
+    state.video = {status, name, bytes: bytes.length, url, pictureSeconds, soundSeconds, seconds,
+                   speed: soundSeconds / seconds};
+    videoStatus.textContent = '';
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    link.textContent = `${name} (${(bytes.length / 1e6).toFixed(1)} MB)`;
+    videoStatus.append('Saved: ', link, ` made at ${state.video.speed.toFixed(1)}x real time.`);
+    link.click();
+    state.phase = 'ready';
+    videoButton.textContent = 'Save as video';
+    startButton.disabled = false;
   }
 
   // The capture's offline run in a worker of its own, so that the page stays alive to show its
@@ -531,9 +591,22 @@
         return;
       }
       startButton.disabled = false;
+      if ('VideoEncoder' in window && 'AudioEncoder' in window) {
+        videoButton.disabled = false;
+        videoButton.addEventListener('click', () => saveVideo().catch((e) => {
+          videoStatus.textContent = `The video could not be saved: ${e}`;
+          state.phase = 'ready';
+          videoButton.textContent = 'Save as video';
+          videoButton.disabled = false;
+          startButton.disabled = false;
+        }));
+      } else {
+        videoStatus.textContent = 'Save as video needs WebCodecs, which this browser lacks (a current Chromium ' +
+                                  'or Safari has it).';
+      }
       form.addEventListener('submit', (event) => {
         event.preventDefault();
-        if (state.phase === 'playing') return;
+        if (state.phase === 'playing' || state.phase === 'recording') return;
         play().catch((e) => fail(`The show stopped: ${e}`));
       });
     }).catch((e) => fail(e instanceof LoadFailure ? e.message : `The page could not start: ${e}`));
