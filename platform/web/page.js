@@ -421,6 +421,7 @@
     state.exitStatus = status;
     state.phase = 'ended';
     startButton.textContent = 'Play again';
+    form.classList.add('after-show');
     showStatus(form, '');
     form.hidden = false;
     startButton.focus();

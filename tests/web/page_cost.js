@@ -1,7 +1,8 @@
 // Plays the show in headless Chromium at one page size and measures what the browser's processes cost
 // over one scene: their processor time (user and system, from /proc) over the scene's wall time, by the
 // kind of process, with the pictures painted and the underruns the page counted.
-// Usage: node page_cost.js SITE_DIR WIDTHxHEIGHT FIRST_POSITION END_POSITION
+// Usage: node page_cost.js SITE_DIR WIDTHxHEIGHT FIRST_POSITION END_POSITION SEED (from the first poll
+// of the first position to the first of the end position, or the show's end).
 // Prints one JSON line. With PULSE_SERVER set the sound goes to that server; otherwise it is muted.
 'use strict';
 
@@ -9,7 +10,7 @@ const fs = require('fs');
 const {Browser} = require('./devtools.js');
 const {serve} = require('./site_server.js');
 
-const [siteDir, size, first, end] = process.argv.slice(2);
+const [siteDir, size, first, end, seed] = process.argv.slice(2);
 const [width, height] = size.split('x').map(Number);
 const kTicks = 100;  // USER_HZ, the unit of /proc/PID/stat's times on Linux
 
@@ -40,7 +41,7 @@ function groupCpu(group) {
   const browser = Browser.launch(process.env.CHROMIUM || '/usr/bin/chromium', {sound: !!process.env.PULSE_SERVER});
   try {
     const page = await browser.newPage(width, height);
-    await page.goto(`http://127.0.0.1:${server.address().port}/index.html?seed=1`);
+    await page.goto(`http://127.0.0.1:${server.address().port}/index.html?seed=${seed}`);
     await page.waitFor("window.demo3 && demo3.phase === 'ready'", 60000, 'the page to load');
     await page.click('#start');
     await page.waitFor(`demo3.status && demo3.status.position >= ${first}`, 120000, `position ${first}`);

@@ -5,7 +5,7 @@
 // Usage: node page_test.js SITE_DIR RUN_DIR OUT_DIR (RUN_DIR holds demo3-capture and the show's files).
 'use strict';
 
-const {execFileSync} = require('child_process');
+const {execFileSync, spawnSync} = require('child_process');
 const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
@@ -406,6 +406,61 @@ async function secondVisitOffline(browser, server, base) {
         await page.evaluate("document.querySelector('#setup .status').textContent"));
 }
 
+// "Save as video" over the whole show: the WebM the page downloads decodes, has the capture's pictures
+// in their order, its picture ending with the capture video's within a frame; and how close they are
+// to the capture's exact frames of the same size. A picture out of step or in the wrong colours falls far
+// below the floor; the codec's own loss stays above it.
+async function saveVideo(browser, base) {
+  const seed = 5;
+  const kFloorDb = 25;
+  const page = await browser.newPage(1024, 768);
+  const downloads = path.join(outDir, 'downloads');
+  fs.rmSync(downloads, {recursive: true, force: true});
+  fs.mkdirSync(downloads);
+  await browser.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+  await page.goto(`${base}/index.html?seed=${seed}`);
+  await page.waitFor("window.demo3 && demo3.phase === 'ready'", 60000, 'the page to load');
+  await page.click('#save-video');
+  const video = await page.waitFor('demo3.video', 900000, 'the video');
+  const file = path.join(downloads, video.name);
+  const end = Date.now() + 60000;
+  while (!(fs.existsSync(file) && fs.statSync(file).size === video.bytes) && Date.now() < end) {
+    await new Promise((resolve) => setTimeout(resolve, 200));
+  }
+  const exact = path.join(outDir, 'exact.mkv');
+  const size = await page.evaluate("import('./video_export.mjs').then((m) => `${m.kWidth}x${m.kHeight}`)");
+  capture(['--seed', String(seed), '--video', exact, '--lossless', '--size', size]);
+  // The codec, the pictures and when the last one ends.
+  const probe = (input) => {
+    const run = spawnSync('ffprobe', ['-v', 'error', '-select_streams', 'v', '-show_entries',
+                                      'stream=codec_name:packet=pts_time,duration_time', '-of', 'csv=p=0', input],
+                          {encoding: 'utf8', maxBuffer: 64 * 1024 * 1024});
+    if (run.status !== 0) return null;
+    const lines = run.stdout.trim().split('\n');
+    const codec = lines.find((line) => /^[a-z]/.test(line));
+    const packets = lines.filter((line) => /^[\d.]+,[\d.]+$/.test(line)).map((line) => line.split(',').map(Number));
+    const [start, duration] = packets.reduce((last, packet) => (packet[0] > last[0] ? packet : last), [0, 0]);
+    return {codec, frames: packets.length, pictureEnds: Number((start + duration).toFixed(3))};
+  };
+  const made = fs.existsSync(file) ? probe(file) : null;
+  const reference = probe(exact);
+  // Frame by frame in their order, in RGB.
+  const compared = made === null ? null : spawnSync('ffmpeg', ['-nostats', '-i', file, '-i', exact, '-filter_complex',
+    '[0:v]setpts=N,format=rgb24[made];[1:v]setpts=N,format=rgb24[exact];[made][exact]psnr', '-f', 'null', '-'],
+    {encoding: 'utf8', maxBuffer: 64 * 1024 * 1024});
+  fs.rmSync(exact, {force: true});
+  const psnr = compared === null ? null : /PSNR r:\S+ g:\S+ b:\S+ average:([\d.]+)/.exec(compared.stderr);
+  const kFrameSeconds = 1000 / 70086;
+  check(`Save as video: the WebM decodes with the capture's pictures, ending within a frame of its video's, ` +
+        `above ${kFloorDb} dB`,
+        made !== null && made.codec === 'vp9' && made.frames === reference.frames &&
+        Math.abs(made.pictureEnds - reference.pictureEnds) <= kFrameSeconds && psnr !== null &&
+        Number(psnr[1]) >= kFloorDb,
+        `page ${JSON.stringify(made)}, capture ${JSON.stringify(reference)}, ${psnr ? psnr[0] : 'no PSNR'} ` +
+        `(${video.bytes} bytes); made at ${video.speed.toFixed(2)}x real time`);
+  fs.rmSync(downloads, {recursive: true, force: true});
+}
+
 // What the page itself weighs, besides the show's module and pictures and the video's muxer.
 function pageWeight() {
   const own = fs.readdirSync(siteDir).filter((name) => !/\.(it|pcx)$/i.test(name) && name !== 'vendor');
@@ -430,6 +485,7 @@ function pageWeight() {
     await clickEndsShow(browser, base);
     await playAgain(browser, base);
     await offlineFiles(browser, base);
+    await saveVideo(browser, base);
     await secondVisitOffline(browser, inSubdirectory, subdirectoryBase);
   } catch (error) {
     check('the page test ran to its end', false, String(error));
