@@ -11,6 +11,7 @@
 #include "platform/common/directory_files.h"
 #include "platform/offline/capture.h"
 #include "platform/realtime/key_latch.h"
+#include "platform/web/latch_keyboard.h"
 #include "platform/web/video_recording.h"
 #include "platform/web/web_display.h"
 #include "platform/web/web_sound_library.h"
@@ -23,15 +24,6 @@ constexpr const char* kShowDirectory = "/show";
 // A latch of its own for each run: a key only ever ends the run it came in.
 KeyLatch* playing_keys = nullptr;
 WebDisplay* playing_display = nullptr;
-
-class WebKeyboard : public Keyboard {
- public:
-  explicit WebKeyboard(const KeyLatch& keys) : keys_(keys) {}
-  bool key_waiting() override { return keys_.is_set(); }
-
- private:
-  const KeyLatch& keys_;
-};
 
 class WebClock : public Clock {
  public:
@@ -60,7 +52,7 @@ EMSCRIPTEN_KEEPALIVE int demo3_play(double seed, int sample_rate, int channels, 
   WebSoundLibrary sound(kShowDirectory, display.pacer(), chosen);
   Cp437Console console(STDOUT_FILENO, true);
   KeyLatch keys;
-  WebKeyboard keyboard(keys);
+  LatchKeyboard keyboard(keys);
   WebClock clock(display.clock(), static_cast<std::int64_t>(seed));
   DirectoryFiles files(kShowDirectory);
   Platform platform{display, sound, console, keyboard, clock, files};

@@ -17,6 +17,7 @@
 #include "platform/offline/screen_changes.h"
 #include "platform/offline/show_length.h"
 #include "platform/realtime/picture_scaler.h"
+#include "platform/web/latch_keyboard.h"
 
 namespace demo3 {
 
@@ -103,15 +104,6 @@ class SilentConsole : public Console {
   void write(std::string_view) override {}
 };
 
-class StopKeyboard : public Keyboard {
- public:
-  explicit StopKeyboard(const KeyLatch& stop) : stop_(stop) {}
-  bool key_waiting() override { return stop_.is_set(); }
-
- private:
-  const KeyLatch& stop_;
-};
-
 class VirtualTimeClock : public Clock {
  public:
   VirtualTimeClock(CaptureState& state, std::int64_t seed) : state_(state), seed_(seed) {}
@@ -139,7 +131,7 @@ int record_video(std::int64_t seed, Size size, const std::filesystem::path& dire
   RecordingDisplay display(state, size);
   OfflineSoundLibrary sound(state, {directory}, wav);
   SilentConsole console;
-  StopKeyboard keyboard(stop);
+  LatchKeyboard keyboard(stop);
   VirtualTimeClock clock(state, seed);
   Platform platform{display, sound, console, keyboard, clock, files};
   int status = run_demo(platform, 1);

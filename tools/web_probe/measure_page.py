@@ -11,7 +11,7 @@ the one over the other. Both run together so that the machine's load weighs on b
 
 `sound` plays the whole show in the page, records the sound server's output and compares it with the
 capture's WAV of the same seed: each run of zero samples in the recording that the WAV does not have
-at that place is a gap, which shifts the rest of the music by its length. Prints the gaps, the shift
+at that place (within one step of 16 bits) is a gap, which shifts the rest of the music by its length. Prints the gaps, the shift
 and the underruns the page counted.
 """
 import argparse
@@ -115,7 +115,9 @@ def sound(args, work):
         at = start - shift
         if at < song or at >= len(reference):
             continue
-        if not np.all(reference[at:at + length] == 0):
+        # The browser's way from 16 bits to its float samples and back to the server's 16 bits may turn
+        # a sample of 1 into 0: the fade's last, quietest steps are silence within that.
+        if np.any(np.abs(reference[at:at + length].astype(np.int32)) > 1):
             gaps.append((start, length))
             shift += length
     last = np.flatnonzero(np.any(recording != 0, axis=1))[-1] - (begin - song)
