@@ -408,8 +408,9 @@ async function secondVisitOffline(browser, server, base) {
 
 // "Save as video" over the whole show: the WebM the page downloads decodes, has the capture's pictures
 // in their order, its picture ending with the capture video's within a frame; and how close they are
-// to the capture's exact frames of the same size. A picture out of step or in the wrong colours falls far
-// below the floor; the codec's own loss stays above it.
+// to the capture's exact frames, scaled to the video's size as the page scales them (whole pixels, then
+// linearly). A picture out of step or in the wrong colours falls far below the floor; the codec's own
+// loss stays above it.
 async function saveVideo(browser, base) {
   const seed = 5;
   const kFloorDb = 25;
@@ -428,8 +429,7 @@ async function saveVideo(browser, base) {
     await new Promise((resolve) => setTimeout(resolve, 200));
   }
   const exact = path.join(outDir, 'exact.mkv');
-  const size = await page.evaluate("import('./video_export.mjs').then((m) => `${m.kWidth}x${m.kHeight}`)");
-  capture(['--seed', String(seed), '--video', exact, '--lossless', '--size', size]);
+  capture(['--seed', String(seed), '--video', exact, '--lossless']);
   // The codec, the pictures and when the last one ends.
   const probe = (input) => {
     const run = spawnSync('ffprobe', ['-v', 'error', '-select_streams', 'v', '-show_entries',
@@ -438,15 +438,18 @@ async function saveVideo(browser, base) {
     if (run.status !== 0) return null;
     const lines = run.stdout.trim().split('\n');
     const codec = lines.find((line) => /^[a-z]/.test(line));
-    const packets = lines.filter((line) => /^[\d.]+,[\d.]+$/.test(line)).map((line) => line.split(',').map(Number));
+    // A packet's duration may be left out (N/A): the next packet's start tells it.
+    const packets = lines.filter((line) => /^[\d.]+,/.test(line))
+                      .map((line) => line.split(',').map((field) => Number(field) || 0));
     const [start, duration] = packets.reduce((last, packet) => (packet[0] > last[0] ? packet : last), [0, 0]);
     return {codec, frames: packets.length, pictureEnds: Number((start + duration).toFixed(3))};
   };
   const made = fs.existsSync(file) ? probe(file) : null;
   const reference = probe(exact);
-  // Frame by frame in their order, in RGB.
+  // Frame by frame in their order, in RGB at 1280x960.
   const compared = made === null ? null : spawnSync('ffmpeg', ['-nostats', '-i', file, '-i', exact, '-filter_complex',
-    '[0:v]setpts=N,format=rgb24[made];[1:v]setpts=N,format=rgb24[exact];[made][exact]psnr', '-f', 'null', '-'],
+    '[0:v]setpts=N,format=rgb24[made];[1:v]setpts=N,scale=1280:1000:flags=neighbor,scale=1280:960:flags=bilinear,' +
+    'format=rgb24[exact];[made][exact]psnr', '-f', 'null', '-'],
     {encoding: 'utf8', maxBuffer: 64 * 1024 * 1024});
   fs.rmSync(exact, {force: true});
   const psnr = compared === null ? null : /PSNR r:\S+ g:\S+ b:\S+ average:([\d.]+)/.exec(compared.stderr);
