@@ -56,10 +56,42 @@ if grep "undefined symbol:" "$web/build.log" |
   exit 1
 fi
 
+# The video's muxer, Mediabunny (MPL-2.0), from the npm registry at a fixed version whose archive must
+# match the checksum the registry published for it; the archive is kept for the next build.
+muxer_package=mediabunny
+muxer_version=1.66.7
+muxer=$muxer_package-$muxer_version.tgz
+muxer_integrity=sha512-5/3j+YXAq0/SfF8jkaCNC9GMoukCGe/hPZxlzGYDubp275Tn3SE8OqfvcESXc5eWCEMBISYz8rSDXCUzfjEJiA==
+muxer_matches() {
+  [ -f "$web/npm/$muxer" ] &&
+    [ "$(python3 -c 'import base64, hashlib, sys
+print("sha512-" + base64.b64encode(hashlib.sha512(open(sys.argv[1], "rb").read()).digest()).decode())' \
+        "$web/npm/$muxer")" = "$muxer_integrity" ]
+}
+if ! muxer_matches; then
+  mkdir -p "$web/npm"
+  (cd "$web/npm" && npm pack --silent "$muxer_package@$muxer_version" > /dev/null) || {
+    echo "build-web: cannot fetch $muxer from the npm registry" >&2
+    exit 1
+  }
+  muxer_matches || { echo "build-web: $muxer does not match its checksum" >&2; exit 1; }
+fi
+
 site=$web/site
-rm -rf "$site" && mkdir -p "$site"
-cp "$web/obj/demo3.js" "$web/obj/demo3.wasm" "$source_dir"/platform/web/{index.html,page.js,page.css} "$site/"
+page=$source_dir/platform/web
+rm -rf "$site" && mkdir -p "$site/vendor"
+cp "$web/obj/demo3.js" "$web/obj/demo3.wasm" "$page"/{index.html,page.js,page.css,music_worklet.js} \
+  "$page"/{offline_worker.js,video_export.mjs,manifest.webmanifest} "$site/"
+tar -xzf "$web/npm/$muxer" -C "$site/vendor" --strip-components=3 package/dist/bundles/mediabunny.min.mjs
+tar -xzf "$web/npm/$muxer" -O package/LICENSE > "$site/vendor/mediabunny-LICENSE.txt"
 cp "$build_dir"/run/compomu6.it "$build_dir"/run/*.PCX "$site/"
+for size in 48 128 256; do
+  cp "$build_dir/tools/make_icon/${size}x$size/demo3.png" "$site/icon-$size.png"
+done
 # The text screen's font: the console's VGA font, as Debian's console setup ships it.
-python3 "$source_dir/platform/web/vga_font.py" /usr/share/consolefonts/Uni2-VGA16.psf.gz "$site/vga_font.js"
+python3 "$page/vga_font.py" /usr/share/consolefonts/Uni2-VGA16.psf.gz "$site/vga_font.js"
+# What the page loads counts its bytes against site.json's sizes; the service worker keeps the files it
+# lists, under the name of the site's version.
+python3 "$page/site_list.py" "$site"
+sed "s/@SITE_VERSION@/$(sha256sum "$site/site.json" | cut -c1-16)/" "$page/service_worker.js" > "$site/service_worker.js"
 echo "build-web: the page is in $site"

@@ -69,6 +69,10 @@ enable_source_packages() {
   return 0
 }
 
+# The page's video muxer comes from the npm registry. Some builds of nodejs bring their own npm, and
+# Debian's npm package conflicts with them.
+command -v npm > /dev/null || packages+=(npm)
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

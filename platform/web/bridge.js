@@ -10,30 +10,40 @@ mergeInto(LibraryManager.library, {
   demo3_show_canvas: function (shown) {
     Module.page.showCanvas(shown !== 0);
   },
-  demo3_canvas_width: function () {
-    return Module.page.canvasSize().width;
+  demo3_picture_waiting: function () {
+    Module.page.pictureWaiting();
   },
-  demo3_canvas_height: function () {
-    return Module.page.canvasSize().height;
-  },
-  demo3_draw: function (rgba, x, y, width, height, upscaleWidth, upscaleHeight, red, green, blue) {
-    Module.page.draw(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4), {x: x, y: y, width: width, height: height},
-                     {width: upscaleWidth, height: upscaleHeight}, [red, green, blue]);
+  demo3_put_picture: function (rgba, width, height, firstRow, endRow, red, green, blue) {
+    Module.page.putPicture(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height,
+                           firstRow, endRow, [red, green, blue]);
   },
   demo3_audio_open: function (sampleRate, channels) {
     return Module.page.audio.open(sampleRate, channels);
   },
   demo3_audio_start: function () {
-    Module.page.audio.start(function (frames, playTime, latency) {
-      var samples = Module._demo3_audio_fill(frames, playTime, latency);
-      return samples === 0 ? null : HEAP16.subarray(samples >> 1, (samples >> 1) + frames * Module.page.audio.channels);
-    });
+    var channels = Module.page.audio.channels;
+    Module.page.audio.start(function (frames) {
+      var samples = Module._demo3_audio_render(frames);
+      return samples === 0 ? null : HEAP16.subarray(samples >> 1, (samples >> 1) + frames * channels);
+    }, Module._demo3_audio_began);
+  },
+  demo3_audio_song_ended: function () {
+    Module.page.audio.songEnded();
   },
   demo3_audio_time: function () {
     return Module.page.audio.time();
   },
   demo3_audio_stop: function () {
     Module.page.audio.stop();
+  },
+  demo3_video_begin: function (wavPath, expectedSeconds) {
+    Module.page.video.begin(UTF8ToString(wavPath), expectedSeconds);
+  },
+  demo3_video_picture: function (rgba, width, height, start, duration) {
+    return Asyncify.handleSleep(function (wake_up) {
+      Module.page.video.picture(new Uint8Array(HEAPU8.buffer, rgba, width * height * 4), width, height, start,
+                                duration).then(wake_up);
+    });
   },
   demo3_status: function (position, pattern, row) {
     Module.page.status(position, pattern, row);

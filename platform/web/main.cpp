@@ -1,5 +1,6 @@
-// The show in a web page: the page calls demo3_play after its start button, or demo3_capture for the
-// offline run on the capture's virtual clock. The show's files are in /show of the in-memory file system.
+// The show in a web page: the page calls demo3_play after its start button (again for each new run),
+// demo3_record to save it as a video, or demo3_capture for the offline run on the capture's virtual
+// clock. The show's files are in /show of the in-memory file system.
 #include <emscripten.h>
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 #include "platform/common/directory_files.h"
 #include "platform/offline/capture.h"
 #include "platform/realtime/key_latch.h"
+#include "platform/web/latch_keyboard.h"
+#include "platform/web/video_recording.h"
 #include "platform/web/web_display.h"
 #include "platform/web/web_sound_library.h"
 
@@ -18,13 +21,9 @@ namespace {
 
 constexpr const char* kShowDirectory = "/show";
 
-KeyLatch keys;
+// A latch of its own for each run: a key only ever ends the run it came in.
+KeyLatch* playing_keys = nullptr;
 WebDisplay* playing_display = nullptr;
-
-class WebKeyboard : public Keyboard {
- public:
-  bool key_waiting() override { return keys.is_set(); }
-};
 
 class WebClock : public Clock {
  public:
@@ -52,22 +51,38 @@ EMSCRIPTEN_KEEPALIVE int demo3_play(double seed, int sample_rate, int channels, 
   PlayerSettings chosen{sample_rate, channels, interpolation_taps};
   WebSoundLibrary sound(kShowDirectory, display.pacer(), chosen);
   Cp437Console console(STDOUT_FILENO, cp437_to_utf8, "demo3");
-  WebKeyboard keyboard;
+  KeyLatch keys;
+  LatchKeyboard keyboard(keys);
   WebClock clock(display.clock(), static_cast<std::int64_t>(seed));
   DirectoryFiles files(kShowDirectory);
   Platform platform{display, sound, console, keyboard, clock, files};
+  playing_keys = &keys;
   playing_display = &display;
   int status = run_demo(platform, 1);
   playing_display = nullptr;
+  playing_keys = nullptr;
   return status;
 }
 
-// A key press or click in the page: the show ends with its fades.
-EMSCRIPTEN_KEEPALIVE void demo3_press_key() { demo3::keys.set(); }
+// A key press or click in the page: the show (or its recording) ends with its fades.
+EMSCRIPTEN_KEEPALIVE void demo3_press_key() {
+  if (demo3::playing_keys != nullptr) demo3::playing_keys->set();
+}
 
-// The canvas changed size.
-EMSCRIPTEN_KEEPALIVE void demo3_redraw() {
-  if (demo3::playing_display != nullptr) demo3::playing_display->redraw();
+// Renders the show for a video of width x height pixels, handing the pictures and the music to the page
+// as it goes; answers the show's exit status.
+EMSCRIPTEN_KEEPALIVE int demo3_record(double seed, int width, int height) {
+  using namespace demo3;
+  KeyLatch stop;
+  playing_keys = &stop;
+  int status = record_video(static_cast<std::int64_t>(seed), {width, height}, kShowDirectory, "/video", stop);
+  playing_keys = nullptr;
+  return status;
+}
+
+// The browser is about to paint its page; the canvas has this many pixels.
+EMSCRIPTEN_KEEPALIVE void demo3_paint(int width, int height) {
+  if (demo3::playing_display != nullptr) demo3::playing_display->paint({width, height});
 }
 
 // The capture's offline run, writing its trace and, unless wav_path is empty, its music; answers the

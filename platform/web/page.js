@@ -1,28 +1,36 @@
-// The page around the show: loads the module and the show's files, starts the show on a click (browsers
-// play sound only after one), draws its frames, plays its music, and passes keys and clicks to it.
-// ?seed=N reproduces a show; ?offline=1&seed=N&frames=K runs the capture's offline show instead and
-// leaves its trace in window.demo3.trace (and with &wav=1 the SHA-256 of its music in wavSha256).
-// window.demo3 tells a test or a curious reader what happened.
+// The page around the show: loads its code and files with a progress line, starts the show on a click
+// (browsers play sound only after one) and again after it ended, draws its pictures, plays its music,
+// passes keys, clicks and taps to it, and saves it as a video. ?seed=N reproduces a show; ?offline=1 opens the form of the
+// capture's offline run, whose files come out as downloads. window.demo3 tells a test or a curious
+// reader what happened.
 'use strict';
 
 (function () {
   const kShowFiles = ['compomu6.it', 'KIVI.PCX', 'ERROR.PCX', 'EARTH.PCX', 'FONTMAP.PCX', 'TEDDY1.PCX',
                       'TEDDY2.PCX', 'TEDDY3.PCX'];
+  const kCodeFiles = ['vga_font.js', 'demo3.js', 'demo3.wasm'];
   const params = new URLSearchParams(location.search);
   const state = {
-    phase: 'loading',  // loading, ready, playing, ended, captured, failed
+    phase: 'loading',  // loading, ready, playing, ended, failed
+    load: {bytes: 0, total: null, lineShownMs: null, readyMs: null},
     lines: [],
+    runs: 0,  // shows started since the page loaded
     status: null,  // the last play status the show polled: position, pattern, row
-    // The rate and channels played, the output latency the browser reports (seconds), and the peaks
-    // of all buffers and of the last.
-    audio: {sampleRate: null, channels: null, latency: null, buffers: 0, audibleBuffers: 0, peak: 0,
-            lastPeak: 0},
-    pictures: 0,  // pictures the show gave the canvas: frames, palette changes, redraws after a resize
+    // The rate and channels played, the output latency the browser reports (seconds), the worklet's
+    // reports (about 21 ms of sound each) and those that were not silent, the peaks of all and of the
+    // last, and the render quanta the song did not arrive in time for.
+    audio: {sampleRate: null, channels: null, latency: null, reports: 0, audibleReports: 0, peak: 0,
+            lastPeak: 0, underruns: 0},
+    pictures: 0,  // pictures the show gave the screen: frames and palette changes
+    paints: 0,  // of those, the ones drawn into the canvas: the last of each refresh of the monitor
     startDelayMs: null,  // from the click to the first picture on the canvas
-    border: null,  // the colour drawn around the picture: palette entry 0
+    border: null,  // the colour around the picture: palette entry 0
     exitStatus: null,
-    trace: null,
-    wavSha256: null,
+    serviceWorker: null,  // 'ready' once the page's files are kept for a visit without the network
+    offline: null,  // the offline run: its exit status and its files (name, bytes, sha256, url)
+    // The last video saved: exit status, file name, bytes and URL, the show's seconds in it and the
+    // seconds it took.
+    video: null,
   };
   window.demo3 = state;
 
@@ -30,18 +38,21 @@
   const canvas = document.getElementById('picture');
   const panel = document.getElementById('console');
   const form = document.getElementById('setup');
+  const offlineForm = document.getElementById('offline');
   const startButton = document.getElementById('start');
+  const fullScreenButton = document.getElementById('full-screen');
+  const videoButton = document.getElementById('save-video');
+  const videoStatus = form.querySelector('.video-status');
   const context2d = canvas.getContext('2d');
-  // The frame at its own size, and enlarged by whole pixels before the last, smooth step.
-  const frameCanvas = document.createElement('canvas');
-  frameCanvas.width = 320;
-  frameCanvas.height = 200;
-  const frameContext = frameCanvas.getContext('2d');
-  const frameImage = frameContext.createImageData(320, 200);
-  const upscaleCanvas = document.createElement('canvas');
-  const upscaleContext = upscaleCanvas.getContext('2d');
   let clickTime = null;
   let module = null;  // the show's compiled code, once loaded
+  const loaded = {};  // the bytes of each file the page loaded, for the offline run's worker
+
+  function showStatus(target, text, failure = false) {
+    const line = target.querySelector('.status');
+    line.textContent = text;
+    line.classList.toggle('failure', failure);
+  }
 
   // The text mode the show prints to: 80 by 25 cells of 9 by 16 pixels in the VGA's font, light grey
   // on black, scrolling up as lines are added.
@@ -49,10 +60,14 @@
     kColumns: 80,
     kRows: 25,
     cells: [],
-    glyphs: Uint8Array.from(atob(kVgaFont.glyphs), (c) => c.charCodeAt(0)),
-    codes: new Map(Array.from(kVgaFont.chars, (c, code) => [c, code])),
+    glyphs: null,
+    codes: null,
     context: panel.getContext('2d'),
     add(line) {
+      if (this.glyphs === null) {
+        this.glyphs = Uint8Array.from(atob(kVgaFont.glyphs), (c) => c.charCodeAt(0));
+        this.codes = new Map(Array.from(kVgaFont.chars, (c, code) => [c, code]));
+      }
       let row = [];
       for (const c of line) {
         if (row.length === this.kColumns) {
@@ -64,6 +79,10 @@
       this.cells.push(row);
       this.cells.splice(0, Math.max(0, this.cells.length - this.kRows));
       this.draw();
+    },
+    clear() {
+      this.cells = [];
+      this.context.clearRect(0, 0, panel.width, panel.height);
     },
     draw() {
       const image = this.context.createImageData(panel.width, panel.height);
@@ -91,9 +110,12 @@
     textScreen.add(text);
   }
 
+  // Every failure says what to do about it, in the form that is showing.
   function fail(text) {
     state.phase = 'failed';
-    printLine(text);
+    const shown = offlineForm.hidden ? form : offlineForm;
+    shown.hidden = false;
+    showStatus(shown, text, true);
   }
 
   function seedFromPage() {
@@ -112,12 +134,19 @@
     };
   })();
 
+  // The show's music: rendered here a chunk at a time, kept this far ahead of what is heard, and played
+  // by the audio worklet on the browser's audio thread.
   const audio = {
+    kChunkFrames: 2048,
+    kAheadSeconds: 0.3,
     context: null,
     node: null,
     channels: 2,
+    queued: 0,  // frames posted to the worklet that it has not begun
+    render: null,
+    began: null,
     // Called from the click, so that the browser lets the context play.
-    create(sampleRate) {
+    async create(sampleRate) {
       const Context = window.AudioContext || window.webkitAudioContext;
       try {
         this.context = new Context({sampleRate: sampleRate, latencyHint: 'interactive'});
@@ -125,6 +154,7 @@
         this.context = new Context({latencyHint: 'interactive'});
       }
       this.context.resume();
+      await this.context.audioWorklet.addModule('music_worklet.js');
     },
     open(sampleRate, channels) {
       if (this.context === null) return 0;
@@ -133,31 +163,43 @@
       state.audio.channels = channels;
       return this.context.sampleRate;
     },
-    start(fill) {
-      this.node = this.context.createScriptProcessor(2048, 0, 2);
-      this.node.onaudioprocess = (event) => {
-        const output = event.outputBuffer;
-        const frames = output.length;
-        // Heard at its playback time plus the context's own and the device's latency.
-        const latency = (this.context.baseLatency || 0) + (this.context.outputLatency || 0);
-        state.audio.latency = latency;
-        const samples = fill(frames, event.playbackTime, latency);
-        const left = output.getChannelData(0);
-        const right = output.getChannelData(1);
-        let peak = 0;
-        for (let i = 0; i < frames; ++i) {
-          const l = samples === null ? 0 : samples[i * this.channels] / 32768;
-          const r = samples === null ? 0 : samples[i * this.channels + this.channels - 1] / 32768;
-          left[i] = l;
-          right[i] = r;
-          peak = Math.max(peak, Math.abs(l), Math.abs(r));
-        }
-        state.audio.buffers += 1;
-        if (peak > 0) state.audio.audibleBuffers += 1;
-        state.audio.peak = Math.max(state.audio.peak, peak);
-        state.audio.lastPeak = peak;
-      };
+    start(render, began) {
+      this.render = render;
+      this.began = began;
+      this.queued = 0;
+      this.node = new AudioWorkletNode(this.context, 'demo3-music', {
+        numberOfInputs: 0, outputChannelCount: [2], processorOptions: {channels: this.channels},
+      });
+      this.node.port.onmessage = (event) => this.report(event.data);
       this.node.connect(this.context.destination);
+    },
+    report({began, peak, underruns}) {
+      // Heard at its playback time plus the context's own and the device's latency.
+      const latency = (this.context.baseLatency || 0) + (this.context.outputLatency || 0);
+      state.audio.latency = latency;
+      for (const [frames, time] of began) {
+        this.queued -= frames;
+        this.began(frames, time, latency);
+      }
+      state.audio.reports += 1;
+      if (peak > 0) state.audio.audibleReports += 1;
+      state.audio.peak = Math.max(state.audio.peak, peak);
+      state.audio.lastPeak = peak;
+      state.audio.underruns = underruns;
+      this.fill();
+    },
+    fill() {
+      const ahead = this.kAheadSeconds * this.context.sampleRate;
+      while (this.node !== null && this.queued < ahead) {
+        const samples = this.render(this.kChunkFrames);
+        if (samples === null) return;
+        const copy = samples.slice();
+        this.node.port.postMessage({samples: copy}, [copy.buffer]);
+        this.queued += this.kChunkFrames;
+      }
+    },
+    songEnded() {
+      if (this.node !== null) this.node.port.postMessage({songEnded: true});
     },
     time() {
       return this.context.currentTime;
@@ -168,8 +210,41 @@
     },
   };
 
+  // The picture's rectangle: the largest 4:3 one in whole device pixels, centred; the screen's own
+  // colour shows around it.
+  function placeCanvas() {
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.max(1, Math.round(screen.clientWidth * ratio));
+    const height = Math.max(1, Math.round(screen.clientHeight * ratio));
+    const pictureWidth = width * 3 > height * 4 ? Math.round(height * 4 / 3) : width;
+    const pictureHeight = width * 3 > height * 4 ? height : Math.round(width * 3 / 4);
+    canvas.style.left = `${Math.floor((width - pictureWidth) / 2) / ratio}px`;
+    canvas.style.top = `${Math.floor((height - pictureHeight) / 2) / ratio}px`;
+    canvas.style.width = `${pictureWidth / ratio}px`;
+    canvas.style.height = `${pictureHeight / ratio}px`;
+    if (canvas.width !== pictureWidth || canvas.height !== pictureHeight) {
+      canvas.width = pictureWidth;
+      canvas.height = pictureHeight;
+      page.pictureWaiting();
+    }
+  }
+  window.addEventListener('resize', placeCanvas);
+
+  let paintRequested = false;
+
+  function paint() {
+    paintRequested = false;
+    if (module !== null) module._demo3_paint(canvas.width, canvas.height);
+  }
+
+  let videoExport = null;  // while a video is being saved
+
   const page = {
     audio: audio,
+    video: {
+      begin: (wavPath, expectedSeconds) => videoExport.begin(wavPath, expectedSeconds),
+      picture: (rgba, width, height, start, duration) => videoExport.picture(rgba, width, height, start, duration),
+    },
     wait(milliseconds, wakeUp) {
       if (milliseconds >= 1) {
         setTimeout(wakeUp, milliseconds);
@@ -179,69 +254,109 @@
     },
     showCanvas(shown) {
       screen.classList.toggle('graphics', shown);
-      if (shown) resizeCanvas();
+      if (shown) {
+        placeCanvas();
+      } else {
+        screen.style.backgroundColor = '';
+      }
     },
-    canvasSize() {
-      return {width: canvas.width, height: canvas.height};
-    },
-    // The picture waits for the browser's next paint: of the frames within one refresh of the
+    // The newest picture waits for the browser's next paint: of the pictures within one refresh of the
     // monitor only the last is scaled and drawn.
-    draw(rgba, picture, upscale, border) {
-      frameImage.data.set(rgba);
-      waitingPicture = {picture: picture, upscale: upscale, border: border};
+    pictureWaiting() {
       state.pictures += 1;
       if (!paintRequested) {
         paintRequested = true;
         requestAnimationFrame(paint);
       }
     },
+    putPicture(rgba, width, height, firstRow, endRow, border) {
+      if (endRow > firstRow) {
+        context2d.putImageData(new ImageData(rgba, width, height), 0, 0, 0, firstRow, width, endRow - firstRow);
+      }
+      if (state.border === null || border.some((c, i) => c !== state.border[i])) {
+        state.border = border;
+        screen.style.backgroundColor = `rgb(${border[0]}, ${border[1]}, ${border[2]})`;
+      }
+      state.paints += 1;
+      if (state.startDelayMs === null && clickTime !== null) state.startDelayMs = performance.now() - clickTime;
+    },
     status(position, pattern, row) {
       state.status = {position: position, pattern: pattern, row: row};
     },
   };
 
-  let waitingPicture = null;  // where the frame waiting in frameImage goes, and the border around it
-  let paintRequested = false;
+  // The bytes of each file, counted on the progress line as they arrive.
+  class LoadFailure extends Error {}
 
-  function paint() {
-    paintRequested = false;
-    if (waitingPicture === null) return;
-    const {picture, upscale, border} = waitingPicture;
-    waitingPicture = null;
-    frameContext.putImageData(frameImage, 0, 0);
-    if (upscaleCanvas.width !== upscale.width || upscaleCanvas.height !== upscale.height) {
-      upscaleCanvas.width = upscale.width;
-      upscaleCanvas.height = upscale.height;
+  async function fetchCounted(name, counted) {
+    let response;
+    try {
+      response = await fetch(name);
+    } catch (e) {
+      throw new LoadFailure(`Cannot load ${name}: the server does not answer. Is it still running?`);
     }
-    upscaleContext.imageSmoothingEnabled = false;
-    upscaleContext.drawImage(frameCanvas, 0, 0, upscale.width, upscale.height);
-    state.border = border;
-    context2d.fillStyle = `rgb(${border[0]}, ${border[1]}, ${border[2]})`;
-    context2d.fillRect(0, 0, canvas.width, canvas.height);
-    context2d.imageSmoothingEnabled = true;
-    context2d.imageSmoothingQuality = 'high';
-    context2d.drawImage(upscaleCanvas, picture.x, picture.y, picture.width, picture.height);
-    if (state.startDelayMs === null && clickTime !== null) state.startDelayMs = performance.now() - clickTime;
+    if (!response.ok) {
+      throw new LoadFailure(`The server has no ${name} (${response.status}): serve the whole folder the ` +
+                            'build made, build/web/site, as it is.');
+    }
+    const reader = response.body.getReader();
+    const parts = [];
+    for (;;) {
+      const {done, value} = await reader.read();
+      if (done) break;
+      parts.push(value);
+      counted(value.length);
+    }
+    const bytes = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
+    let at = 0;
+    for (const part of parts) {
+      bytes.set(part, at);
+      at += part.length;
+    }
+    return bytes;
   }
 
-  function resizeCanvas() {
-    const ratio = window.devicePixelRatio || 1;
-    const width = Math.max(1, Math.round(screen.clientWidth * ratio));
-    const height = Math.max(1, Math.round(screen.clientHeight * ratio));
-    if (canvas.width === width && canvas.height === height) return;
-    canvas.width = width;
-    canvas.height = height;
-    if (module !== null) module._demo3_redraw();
+  function loadScript(bytes) {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = URL.createObjectURL(new Blob([bytes], {type: 'text/javascript'}));
+      script.onload = resolve;
+      script.onerror = () => reject(new LoadFailure('This browser cannot run the page\'s code.'));
+      document.head.appendChild(script);
+    });
   }
-  window.addEventListener('resize', resizeCanvas);
 
-  async function loadShowFiles(instance) {
-    instance.FS.mkdir('/show');
-    await Promise.all(kShowFiles.map(async (name) => {
-      const response = await fetch(name);
-      if (!response.ok) throw new Error(`cannot load ${name}: ${response.status}`);
-      instance.FS.writeFile('/show/' + name, new Uint8Array(await response.arrayBuffer()));
+  async function loadPage(target) {
+    const kilobytes = (bytes) => Math.round(bytes / 1000).toLocaleString('en');
+    const sizes = JSON.parse(new TextDecoder().decode(await fetchCounted('site.json', () => {}))).files;
+    const names = [...kCodeFiles, ...kShowFiles];
+    state.load.total = names.reduce((sum, name) => sum + (sizes[name] || 0), 0);
+    const showProgress = () => {
+      showStatus(target, `Loading: ${kilobytes(state.load.bytes)} of ${kilobytes(state.load.total)} KB`);
+      if (state.load.lineShownMs === null) state.load.lineShownMs = performance.now();
+    };
+    showProgress();
+    await Promise.all(names.map(async (name) => {
+      loaded[name] = await fetchCounted(name, (count) => {
+        state.load.bytes += count;
+        showProgress();
+      });
     }));
+    if (typeof WebAssembly !== 'object') {
+      throw new LoadFailure('This browser runs no WebAssembly; a current Chromium, Firefox or Safari does.');
+    }
+    await loadScript(loaded['vga_font.js']);
+    await loadScript(loaded['demo3.js']);
+    module = await createDemo3({
+      page: page,
+      wasmBinary: loaded['demo3.wasm'],
+      print: printLine,
+      printErr: (text) => console.error(text),
+    });
+    module.FS.mkdir('/show');
+    module.FS.mkdir('/video');
+    for (const name of kShowFiles) module.FS.writeFile('/show/' + name, loaded[name]);
+    state.load.readyMs = performance.now();
   }
 
   // As on the desktop, modifiers and locks alone are no key press, and F11 (here the browser's own)
@@ -255,69 +370,248 @@
     module._demo3_press_key();
   }
 
+  function switchFullScreen() {
+    const request = screen.requestFullscreen || screen.webkitRequestFullscreen;
+    const exit = document.exitFullscreen || document.webkitExitFullscreen;
+    const current = document.fullscreenElement || document.webkitFullscreenElement;
+    // The browser may refuse; the show goes on in the page.
+    Promise.resolve(current ? exit.call(document) : request.call(screen)).catch(() => {});
+  }
+
   document.addEventListener('keydown', (event) => {
     if (event.key === 'Enter' && event.altKey) {
       event.preventDefault();
-      if (event.repeat) return;
-      // The browser may refuse; the show goes on in the page.
-      const switched = document.fullscreenElement ? document.exitFullscreen() : screen.requestFullscreen();
-      switched.catch(() => {});
+      if (!event.repeat) switchFullScreen();
     } else if (!kNotKeyPresses.includes(event.key)) {
       endShow(event);
     }
   });
   screen.addEventListener('pointerdown', endShow);
+  if (screen.requestFullscreen || screen.webkitRequestFullscreen) {
+    fullScreenButton.addEventListener('click', switchFullScreen);
+    const label = () => {
+      const current = document.fullscreenElement || document.webkitFullscreenElement;
+      fullScreenButton.textContent = current ? 'Leave full screen' : 'Full screen';
+    };
+    document.addEventListener('fullscreenchange', label);
+    document.addEventListener('webkitfullscreenchange', label);
+  } else {
+    fullScreenButton.disabled = true;
+    fullScreenButton.title = 'This browser shows pages full screen only from its own menu';
+  }
 
   async function play() {
     clickTime = performance.now();
     const choice = new FormData(form);
     const rate = Number(choice.get('rate'));
-    audio.create(rate);
     form.hidden = true;
     state.phase = 'playing';
+    state.runs += 1;
+    state.status = null;
+    state.startDelayMs = null;
+    state.border = null;
+    state.audio.underruns = 0;
+    textScreen.clear();
+    await audio.create(rate);
     const status = await module.ccall('demo3_play', 'number', ['number', 'number', 'number', 'number'],
                                       [seedFromPage(), rate, Number(choice.get('channels')),
                                        Number(choice.get('quality'))], {async: true});
     audio.context.close();
+    audio.context = null;
     state.exitStatus = status;
     state.phase = 'ended';
+    startButton.textContent = 'Play again';
+    form.classList.add('after-show');
+    showStatus(form, '');
+    form.hidden = false;
+    startButton.focus();
   }
 
-  async function capture() {
-    const asked = params.get('frames');
-    const frames = asked !== null && /^\d+$/.test(asked) ? Number(asked) : -1;
-    printLine(`Offline show, seed ${seedFromPage()}${frames >= 0 ? `, ${frames} frames` : ''}.`);
-    // Let the line show before the whole run takes the page.
-    await new Promise((resolve) => setTimeout(resolve, 0));
-    const wav = params.get('wav') === '1' ? '/music.wav' : '';
-    const status = module.ccall('demo3_capture', 'number', ['number', 'number', 'string', 'string'],
-                                [seedFromPage(), frames, '/trace.txt', wav]);
-    state.trace = module.FS.readFile('/trace.txt', {encoding: 'utf8'});
-    if (wav !== '') {
-      const digest = await crypto.subtle.digest('SHA-256', module.FS.readFile(wav));
-      state.wavSha256 = Array.from(new Uint8Array(digest), (byte) => byte.toString(16).padStart(2, '0')).join('');
-    }
-    state.exitStatus = status;
-    state.phase = 'captured';
-  }
-
-  createDemo3({
-    page: page,
-    print: printLine,
-    printErr: (text) => console.error(text),
-  }).then(async (instance) => {
-    module = instance;
-    await loadShowFiles(instance);
-    if (params.get('offline') === '1') {
-      form.hidden = true;
-      await capture();
+  // The show rendered on the virtual clock into a WebM file, as fast as the browser's encoders go; the
+  // button stops it early, as a key stops the show.
+  async function saveVideo() {
+    if (state.phase === 'recording') {
+      module._demo3_press_key();
       return;
     }
-    state.phase = 'ready';
-    startButton.disabled = false;
-    form.addEventListener('submit', (event) => {
-      event.preventDefault();
-      play().catch((e) => fail(String(e)));
+    videoButton.disabled = true;
+    videoStatus.textContent = 'Loading the video encoder...';
+    const exporter = await import('./video_export.mjs');
+    const reason = await exporter.unsupported();
+    if (reason !== null) {
+      videoStatus.textContent = reason;
+      return;
+    }
+    const seed = seedFromPage();
+    state.phase = 'recording';
+    startButton.disabled = true;
+    videoButton.textContent = 'Stop saving';
+    videoButton.disabled = false;
+    const started = performance.now();
+    videoExport = new exporter.VideoExport(module.FS, (done, expected) => {
+      const wall = (performance.now() - started) / 1000;
+      videoStatus.textContent = `Saving the video: ${done.toFixed(0)} of ${expected.toFixed(0)} s of the show, ` +
+                                `${(done / wall).toFixed(1)}x real time`;
     });
-  }).catch((e) => fail(String(e)));
+    await videoExport.start();
+    const status = await module.ccall('demo3_record', 'number', ['number', 'number', 'number'],
+                                      [seed, exporter.kWidth, exporter.kHeight], {async: true});
+    const {bytes, pictureSeconds, soundSeconds} = await videoExport.finish();
+    videoExport = null;
+    const seconds = (performance.now() - started) / 1000;
+    const name = `demo3-seed-${seed}.webm`;
+    const url = URL.createObjectURL(new Blob([bytes], {type: 'video/webm'}));
+    state.video = {status, name, bytes: bytes.length, url, pictureSeconds, soundSeconds, seconds,
+                   speed: soundSeconds / seconds};
+    videoStatus.textContent = '';
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    link.textContent = `${name} (${(bytes.length / 1e6).toFixed(1)} MB)`;
+    videoStatus.append('Saved: ', link, ` made at ${state.video.speed.toFixed(1)}x real time.`);
+    link.click();
+    state.phase = 'ready';
+    videoButton.textContent = 'Save as video';
+    startButton.disabled = false;
+  }
+
+  // The capture's offline run in a worker of its own, so that the page stays alive to show its
+  // progress; each file it made becomes a download with its SHA-256.
+  async function sha256(bytes) {
+    if (!crypto.subtle) return null;
+    const digest = await crypto.subtle.digest('SHA-256', bytes);
+    return Array.from(new Uint8Array(digest), (byte) => byte.toString(16).padStart(2, '0')).join('');
+  }
+
+  function runOffline() {
+    const choice = new FormData(offlineForm);
+    const seed = Number(choice.get('seed'));
+    const frames = choice.get('frames') === '' ? -1 : Number(choice.get('frames'));
+    const outputs = [];
+    if (choice.get('trace')) outputs.push({kind: 'trace', name: `demo3-seed-${seed}-trace.txt`});
+    if (choice.get('wav')) outputs.push({kind: 'wav', name: `demo3-seed-${seed}-music.wav`});
+    if (outputs.length === 0) {
+      showStatus(offlineForm, 'Choose the trace, the WAV or both.', true);
+      return;
+    }
+    const bar = offlineForm.querySelector('progress');
+    const results = offlineForm.querySelector('.results');
+    const makeButton = document.getElementById('make');
+    makeButton.disabled = true;
+    results.textContent = '';
+    bar.value = 0;
+    const frameText = frames < 0 ? 'the whole show' : `${frames} frame${frames === 1 ? '' : 's'}`;
+    showStatus(offlineForm, `Seed ${seed}, ${frameText}: starting`);
+    state.offline = {status: null, files: []};
+    const started = performance.now();
+    const worker = new Worker('offline_worker.js');
+    worker.onmessage = async ({data}) => {
+      if (data.progress) {
+        const {position, frames: made, speed, secondsLeft} = data.progress;
+        const elapsed = (performance.now() - started) / 1000;
+        if (secondsLeft !== null) bar.value = elapsed / (elapsed + secondsLeft);
+        showStatus(offlineForm, `Seed ${seed}, ${frameText}: position ${position}, ${made} frames, ` +
+                                `${speed.toFixed(1)}x real time`);
+      } else if (data.done) {
+        worker.terminate();
+        bar.value = 1;
+        state.offline.status = data.status;
+        for (const output of outputs) {
+          const bytes = data.files[output.kind];
+          if (!bytes) continue;
+          const file = {name: output.name, bytes: bytes.length, sha256: await sha256(bytes),
+                        url: URL.createObjectURL(new Blob([bytes]))};
+          state.offline.files.push(file);
+          const item = document.createElement('li');
+          const link = document.createElement('a');
+          link.href = file.url;
+          link.download = file.name;
+          link.textContent = `${file.name} (${file.bytes.toLocaleString('en')} bytes)`;
+          const digest = document.createElement('span');
+          digest.className = 'digest';
+          digest.textContent = file.sha256 !== null ? `SHA-256 ${file.sha256}`
+                                                    : 'SHA-256: only on a page from https:// or this machine';
+          item.append(link, digest);
+          results.appendChild(item);
+        }
+        const seconds = ((performance.now() - started) / 1000).toFixed(1);
+        showStatus(offlineForm, data.status === 0 ? `Done in ${seconds} s: ${data.summary}`
+                                                  : `The run failed (status ${data.status}): ${data.lines.join(' ')}`,
+                   data.status !== 0);
+        makeButton.disabled = false;
+      }
+    };
+    worker.onerror = (event) => {
+      fail(`The offline run stopped: ${event.message}`);
+      makeButton.disabled = false;
+    };
+    const files = {};
+    for (const name of kShowFiles) files[name] = loaded[name];
+    worker.postMessage({script: loaded['demo3.js'], wasm: loaded['demo3.wasm'], files: files, seed: seed,
+                        frames: frames, trace: outputs.some((o) => o.kind === 'trace'),
+                        wav: outputs.some((o) => o.kind === 'wav')});
+  }
+
+  function registerServiceWorker() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('service_worker.js').then(() => navigator.serviceWorker.ready)
+      .then(() => { state.serviceWorker = 'ready'; })
+      .catch(() => { state.serviceWorker = 'refused'; });
+  }
+
+  function start() {
+    const offline = params.get('offline') === '1';
+    const target = offline ? offlineForm : form;
+    target.hidden = false;
+    if (location.protocol === 'file:') {
+      const folder = decodeURIComponent(location.pathname.replace(/\/[^/]*$/, '')) || '/';
+      fail('This page has to come from a web server: a browser does not let a page opened as a file load ' +
+           `its code. Serve its folder, for example with  python3 -m http.server --directory '${folder}' ` +
+           '--bind 127.0.0.1 8000  and open http://127.0.0.1:8000/');
+      return;
+    }
+    if (!offline && !(window.AudioWorkletNode && window.isSecureContext)) {
+      fail('This browser plays the music only on a page from https:// or from this machine ' +
+           '(http://127.0.0.1 or http://localhost): serve it so, or open it in a current browser.');
+      return;
+    }
+    registerServiceWorker();
+    if (offline) {
+      const seed = params.get('seed');
+      if (seed !== null && /^\d+$/.test(seed)) offlineForm.elements.seed.value = seed;
+    }
+    loadPage(target).then(() => {
+      state.phase = 'ready';
+      showStatus(target, offline ? 'Ready.' : 'Ready: press Start.');
+      if (offline) {
+        document.getElementById('make').disabled = false;
+        offlineForm.addEventListener('submit', (event) => {
+          event.preventDefault();
+          runOffline();
+        });
+        return;
+      }
+      startButton.disabled = false;
+      if ('VideoEncoder' in window && 'AudioEncoder' in window) {
+        videoButton.disabled = false;
+        videoButton.addEventListener('click', () => saveVideo().catch((e) => {
+          videoStatus.textContent = `The video could not be saved: ${e}`;
+          state.phase = 'ready';
+          videoButton.textContent = 'Save as video';
+          videoButton.disabled = false;
+          startButton.disabled = false;
+        }));
+      } else {
+        videoStatus.textContent = 'Save as video needs WebCodecs, which this browser lacks (a current Chromium ' +
+                                  'or Safari has it).';
+      }
+      form.addEventListener('submit', (event) => {
+        event.preventDefault();
+        if (state.phase === 'playing' || state.phase === 'recording') return;
+        play().catch((e) => fail(`The show stopped: ${e}`));
+      });
+    }).catch((e) => fail(e instanceof LoadFailure ? e.message : `The page could not start: ${e}`));
+  }
+
+  start();
 })();

@@ -24,11 +24,16 @@ extern "C" {
 // Defined by the page's bridge (bridge.js).
 int demo3_audio_open(int sample_rate, int channels);
 void demo3_audio_start();
+void demo3_audio_song_ended();
 double demo3_audio_time();
 void demo3_audio_stop();
 
-EMSCRIPTEN_KEEPALIVE const std::int16_t* demo3_audio_fill(int frames, double play_time, double latency) {
-  return active_output != nullptr ? active_output->fill(frames, play_time, latency) : nullptr;
+EMSCRIPTEN_KEEPALIVE const std::int16_t* demo3_audio_render(int frames) {
+  return active_output != nullptr ? active_output->render(frames) : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE void demo3_audio_began(int frames, double play_time, double latency) {
+  if (active_output != nullptr) active_output->began(frames, play_time, latency);
 }
 }
 
@@ -53,7 +58,9 @@ bool WebAudioOutput::start(std::string&) {
 }
 
 void WebAudioOutput::attach(MusicStream* stream) {
-  // The page calls fill only between the show's own steps, never during one, so no lock is needed.
+  // The page asks for sound only between the show's own steps, never during one, so no lock is needed.
+  // Nothing is posted while no song is attached, so the worklet's chunks count from this one's start.
+  if (stream == nullptr && stream_ != nullptr) demo3_audio_song_ended();
   stream_ = stream;
   playhead_.restart();
 }
@@ -66,14 +73,16 @@ std::int64_t WebAudioOutput::frame_now() {
   return playhead_.frame_at(audio_clock_time(demo3_audio_time() + ahead));
 }
 
-const std::int16_t* WebAudioOutput::fill(int frames, double play_time, double latency) {
-  buffer_.assign(static_cast<std::size_t>(frames * channels_), 0);
-  if (stream_ != nullptr) {
-    stream_->render(buffer_.data(), static_cast<std::size_t>(frames));
-    playhead_.configure(sample_rate_, std::llround(latency * sample_rate_));
-    playhead_.delivered(frames, audio_clock_time(play_time));
-  }
+const std::int16_t* WebAudioOutput::render(int frames) {
+  if (stream_ == nullptr) return nullptr;
+  buffer_.resize(static_cast<std::size_t>(frames * channels_));
+  stream_->render(buffer_.data(), static_cast<std::size_t>(frames));
   return buffer_.data();
+}
+
+void WebAudioOutput::began(int frames, double play_time, double latency) {
+  playhead_.configure(sample_rate_, std::llround(latency * sample_rate_));
+  playhead_.delivered(frames, audio_clock_time(play_time));
 }
 
 void WebAudioOutput::stop() { demo3_audio_stop(); }

@@ -1,5 +1,6 @@
-// Sound through the page's Web Audio context: a script processor node pulls the song from the
-// attached stream, and the playhead follows the audio clock less the latency the browser reports.
+// Sound through the page's Web Audio context: the page asks for the song a chunk at a time, well ahead,
+// and posts it to an audio worklet that plays it on the audio thread; the worklet says when each chunk
+// began to play, and the playhead follows that on the audio clock less the latency the browser reports.
 #pragma once
 
 #include <vector>
@@ -26,8 +27,10 @@ class WebAudioOutput : public AudioOutput {
   void stop() override;
   void close() override;
 
-  // Called by the page for each buffer it hands to the audio context; answers the interleaved samples.
-  const std::int16_t* fill(int frames, double play_time, double latency);
+  // The next interleaved frames of the song for the page to post; null while no song is attached.
+  const std::int16_t* render(int frames);
+  // A chunk of `frames` began to play at `play_time` on the audio clock, heard `latency` seconds later.
+  void began(int frames, double play_time, double latency);
 
  private:
   RetracePacer* pictures_;

@@ -1,8 +1,7 @@
-// The frame goes through the palette to RGBA here; the page scales it by whole pixels, then to the
-// 4:3 picture rectangle, with palette entry 0 around it as the monitor's border.
+// Pictures are only marked shown as the show presents them; the scaling to the canvas waits for the
+// browser's paint, so that of several frames within one refresh of the monitor only the last costs.
 #include "platform/web/web_display.h"
 
-#include "platform/common/screen_geometry.h"
 #include "platform/common/vga_colour.h"
 
 namespace demo3 {
@@ -10,10 +9,9 @@ namespace demo3 {
 extern "C" {
 // Defined by the page's bridge (bridge.js).
 void demo3_show_canvas(int shown);
-int demo3_canvas_width();
-int demo3_canvas_height();
-void demo3_draw(const std::uint8_t* rgba, int x, int y, int width, int height, int upscale_width,
-                int upscale_height, int border_red, int border_green, int border_blue);
+void demo3_picture_waiting();
+void demo3_put_picture(const std::uint32_t* rgba, int width, int height, int first_row, int end_row,
+                       int border_red, int border_green, int border_blue);
 }
 
 bool WebDisplay::set_mode(int mode) {
@@ -50,23 +48,31 @@ void WebDisplay::present(const Frame& frame) {
 
 void WebDisplay::show() {
   std::int64_t tick = pacer_.current_tick();
-  redraw();
+  shown_palette_ = palette_;
   palette_waiting_ = false;
+  painted_ = false;
+  if (graphics_) demo3_picture_waiting();
   pacer_.shown(tick);
 }
 
-void WebDisplay::redraw() {
-  if (!graphics_) return;
-  for (int i = 0; i < kFrameSize; ++i) {
-    const std::uint8_t* colour = &palette_[frame_[i] * 3];
-    for (int c = 0; c < 3; ++c) rgba_[i * 4 + c] = vga_component_to_8bit(colour[c]);
-    rgba_[i * 4 + 3] = 255;
+void WebDisplay::paint(Size canvas) {
+  if (!graphics_ || canvas.width <= 0 || canvas.height <= 0) return;
+  bool kept = canvas == pixels_size_;
+  if (painted_ && kept) return;
+  if (!kept) {
+    pixels_.assign(static_cast<std::size_t>(canvas.width) * canvas.height, 0);
+    pixels_size_ = canvas;
   }
-  Rect picture = picture_rect({demo3_canvas_width(), demo3_canvas_height()});
-  Size upscale = upscale_size({picture.width, picture.height});
-  demo3_draw(rgba_.data(), picture.x, picture.y, picture.width, picture.height, upscale.width, upscale.height,
-             vga_component_to_8bit(palette_[0]), vga_component_to_8bit(palette_[1]),
-             vga_component_to_8bit(palette_[2]));
+  // The scaler writes 0xAARRGGBB words; with red and blue swapped in its palette they are the canvas's
+  // R, G, B, A bytes in the page's little-endian memory.
+  Palette swapped = shown_palette_;
+  for (std::size_t entry = 0; entry < swapped.size(); entry += 3)
+    std::swap(swapped[entry], swapped[entry + 2]);
+  RowSpan rows = scaler_.draw(frame_, swapped, pixels_.data(), canvas, canvas.width * 4, kept);
+  painted_ = true;
+  demo3_put_picture(pixels_.data(), canvas.width, canvas.height, rows.begin, rows.end,
+                    vga_component_to_8bit(shown_palette_[0]), vga_component_to_8bit(shown_palette_[1]),
+                    vga_component_to_8bit(shown_palette_[2]));
 }
 
 }  // namespace demo3

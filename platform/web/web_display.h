@@ -1,11 +1,13 @@
 // The show's screen in the page: mode switches show or hide the canvas, presents are paced by the
-// emulated 70.086 Hz retrace on the page's clock, and each picture is drawn 4:3 and crisp.
+// emulated 70.086 Hz retrace on the page's clock, and the newest picture is drawn at the browser's next
+// paint, 4:3 and crisp, with palette entry 0 as the page's own colour around it.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/platform.h"
+#include "platform/realtime/picture_scaler.h"
 #include "platform/realtime/retrace_pacer.h"
 #include "platform/web/web_pace_clock.h"
 
@@ -20,8 +22,9 @@ class WebDisplay : public DisplayDevice {
   void present(const Frame& frame) override;
   std::string error() const override { return {}; }
 
-  // Draws the last picture again, for a canvas that changed size.
-  void redraw();
+  // At the browser's paint: draws the picture shown last into the canvas of this many pixels, unless
+  // the canvas already holds it.
+  void paint(Size canvas);
   RetracePacer& pacer() { return pacer_; }
   WebPaceClock& clock() { return clock_; }
 
@@ -42,9 +45,13 @@ class WebDisplay : public DisplayDevice {
   RetracePacer pacer_{clock_};
   bool graphics_ = false;
   Frame frame_{};
-  Palette palette_{};
+  Palette palette_{};  // the newest, shown at the next free tick
+  Palette shown_palette_{};
   bool palette_waiting_ = false;
-  std::array<std::uint8_t, kFrameSize * 4> rgba_{};
+  bool painted_ = false;  // the canvas holds the picture shown last
+  PictureScaler scaler_;
+  std::vector<std::uint32_t> pixels_;
+  Size pixels_size_;
 };
 
 }  // namespace demo3

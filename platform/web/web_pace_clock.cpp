@@ -3,6 +3,8 @@
 
 #include <emscripten.h>
 
+#include <cmath>
+
 namespace demo3 {
 
 extern "C" {
@@ -13,11 +15,13 @@ void demo3_wait(double milliseconds);
 SteadyTime WebPaceClock::now() { return std::chrono::steady_clock::now(); }
 
 void WebPaceClock::sleep_until(SteadyTime when) {
-  // The browser's timers count whole milliseconds and may wake up to one early: returning then would
-  // let a fade's steps run several to a retrace. The last part is waited out in zero-delay tasks.
+  // The browser's timers count whole milliseconds: a wait rounded down would return early and let a
+  // fade's steps run several to a retrace, and waiting out the rest in zero-delay tasks costs a task
+  // and a return into the show's stack each time. Rounded up, a picture is at most a millisecond late,
+  // far less than the monitor's refresh it waits for anyway.
   do {
     auto remaining = std::chrono::duration<double, std::milli>(when - now()).count();
-    demo3_wait(remaining > 0 ? remaining : 0);
+    demo3_wait(remaining > 0 ? std::ceil(remaining) : 0);
   } while (now() < when);
   ++waits_;
 }

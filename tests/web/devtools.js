@@ -8,12 +8,14 @@ const os = require('os');
 const path = require('path');
 
 class Browser {
-  // Chromium's own sandbox cannot start as root; elsewhere it stays on.
-  static launch(executable) {
+  // Chromium's own sandbox cannot start as root; elsewhere it stays on. The sound is muted unless
+  // `sound` asks for it (to the sound server of PULSE_SERVER).
+  static launch(executable, {sound = false} = {}) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'demo3-chromium-'));
     const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                  '--disable-component-update', '--disable-sync', '--mute-audio', `--user-data-dir=${profile}`,
+                  '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
                   '--remote-debugging-pipe', 'about:blank'];
+    if (!sound) args.unshift('--mute-audio');
     if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
     // In a process group of its own, so that its helper processes end with it.
     const child = spawn(executable, args, {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true});

@@ -1,37 +1,19 @@
-// The web page in headless Chromium, served on 127.0.0.1: its offline trace and music against the
-// native capture's, the picture on the canvas, the sound, and the key that ends the show.
+// The web page in headless Chromium, served on 127.0.0.1 as any static server would: its offline run's
+// files against the native capture's, the picture on the canvas, the sound, the keys, clicks and taps,
+// playing again, loading on a slow link, opened as a file, small and touch screens, and a second visit
+// with the network off.
 // Usage: node page_test.js SITE_DIR RUN_DIR OUT_DIR (RUN_DIR holds demo3-capture and the show's files).
 'use strict';
 
-const {execFileSync} = require('child_process');
+const {execFileSync, spawnSync} = require('child_process');
 const crypto = require('crypto');
 const fs = require('fs');
-const http = require('http');
 const path = require('path');
 const {Browser} = require('./devtools.js');
+const {serve} = require('./site_server.js');
 
 const [siteDir, runDir, outDir] = process.argv.slice(2).map((argument) => path.resolve(argument));
 const kChromium = process.env.CHROMIUM || '/usr/bin/chromium';
-
-const kTypes = {
-  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-};
-
-// Serves the files of the site directory itself, nothing above or below it.
-function serve(directory) {
-  directory = path.resolve(directory);
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).replace(/^\//, '');
-    const file = path.join(directory, name || 'index.html');
-    if (path.dirname(file) !== directory || !fs.existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, {'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream'});
-    response.end(fs.readFileSync(file));
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
 
 function capture(args) {
   return execFileSync(path.join(runDir, 'demo3-capture'), args, {cwd: runDir, encoding: 'utf8'});
@@ -52,50 +34,78 @@ function check(name, ok, detail) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
 }
 
-// The whole show on the capture's virtual clock, in the page and natively.
-async function offlineTrace(browser, base) {
+function sha256(bytes) {
+  return crypto.createHash('sha256').update(bytes).digest('hex');
+}
+
+// The whole show on the capture's virtual clock, made in the page's offline form and natively: the
+// downloads' bytes and the SHA-256 the page shows beside them.
+async function offlineFiles(browser, base) {
   const seed = 4242;
   const page = await browser.newPage(800, 600);
+  await page.goto(`${base}/index.html?offline=1`);
+  await page.waitFor("window.demo3 && ['ready', 'failed'].includes(demo3.phase)", 60000, 'the offline form');
+  await page.evaluate(`(() => {
+    const form = document.getElementById('offline');
+    form.elements.seed.value = '${seed}';
+    form.elements.wav.checked = true;
+  })()`);
   const started = Date.now();
-  await page.goto(`${base}/index.html?offline=1&seed=${seed}&wav=1`);
-  await page.waitFor("window.demo3 && ['captured', 'failed'].includes(demo3.phase)", 180000,
-                    'the offline show');
-  const pageTrace = await page.evaluate('demo3.trace') || '';
+  await page.click('#make');
+  const barMoved = await page.waitFor("document.querySelector('#offline progress').value > 0.05 && " +
+                                      "document.querySelector('#offline progress').value < 0.95", 120000,
+                                      'the progress bar').catch(() => false);
+  await page.waitFor('demo3.offline && demo3.offline.status !== null', 240000, 'the offline show');
   const seconds = (Date.now() - started) / 1000;
-  const pageWav = await page.evaluate('demo3.wavSha256');
+  const made = await page.evaluate(`Promise.all(demo3.offline.files.map(async (file) => {
+    const bytes = new Uint8Array(await (await fetch(file.url)).arrayBuffer());
+    const shown = [...document.querySelectorAll('#offline .results li')]
+                    .find((item) => item.querySelector('a').download === file.name);
+    const text = bytes.length < 20000000 ? new TextDecoder().decode(bytes) : '';
+    const digest = await crypto.subtle.digest('SHA-256', bytes);
+    return {name: file.name, sha256: file.sha256, shown: shown ? shown.textContent : '', text: text,
+            hashed: Array.from(new Uint8Array(digest), (b) => b.toString(16).padStart(2, '0')).join('')};
+  }))`);
   const tracePath = path.join(outDir, 'native-trace.txt');
   const wavPath = path.join(outDir, 'native-music.wav');
   capture(['--seed', String(seed), '--trace', tracePath, '--wav', wavPath]);
-  const nativeWav = crypto.createHash('sha256').update(fs.readFileSync(wavPath)).digest('hex');
-  fs.rmSync(wavPath);
   const nativeTrace = fs.readFileSync(tracePath, 'utf8');
-  fs.writeFileSync(path.join(outDir, 'page-trace.txt'), pageTrace);
+  const native = {trace: sha256(fs.readFileSync(tracePath)), music: sha256(fs.readFileSync(wavPath))};
+  fs.rmSync(wavPath);
   const presents = (nativeTrace.match(/^present /gm) || []).length;
-  check('offline trace equals the capture\'s over the whole show', pageTrace === nativeTrace,
-        pageTrace === nativeTrace ? `${presents} frames in ${seconds.toFixed(1)} s`
-                                  : firstDifference(nativeTrace, pageTrace));
-  check('the offline music equals the capture\'s, sample for sample', pageWav === nativeWav,
-        `SHA-256 ${nativeWav} native, ${pageWav} page`);
+  for (const kind of ['trace', 'music']) {
+    const file = made.find((f) => f.name === `demo3-seed-${seed}-${kind}.${kind === 'trace' ? 'txt' : 'wav'}`);
+    const ok = file !== undefined && file.hashed === native[kind] && file.sha256 === native[kind] &&
+               file.shown.includes(native[kind]);
+    let detail = `SHA-256 ${native[kind]} native, ${file ? file.hashed : 'no file'} downloaded`;
+    if (kind === 'trace' && file && !ok) {
+      fs.writeFileSync(path.join(outDir, 'page-trace.txt'), file.text);
+      detail += `, first difference ${firstDifference(nativeTrace, file.text)}`;
+    } else if (kind === 'trace') {
+      detail += `, ${presents} frames in ${seconds.toFixed(1)} s`;
+    }
+    check(`the offline form's ${kind} download is the capture's, byte for byte, its SHA-256 shown`, ok, detail);
+  }
+  check('the offline run shows its progress as a bar', barMoved);
 }
 
-// The picture as drawn on the canvas: border colour at the sides, the picture 4:3 between them.
-const kCanvasSummary = `(() => {
+// The picture as the page shows it: the canvas a 4:3 rectangle in the middle, the page's colour around
+// it that of palette entry 0.
+const kLayout = `(() => {
   const canvas = document.getElementById('picture');
+  const box = canvas.getBoundingClientRect();
   const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-  const at = (x, y) => Array.from(pixels.subarray((y * canvas.width + x) * 4, (y * canvas.width + x) * 4 + 3))
-                           .join(',');
   const colours = new Set();
-  for (let y = 0; y < canvas.height; y += 7) {
-    for (let x = 110; x < canvas.width - 110; x += 7) colours.add(at(x, y));
-  }
-  return {width: canvas.width, height: canvas.height, leftBar: at(50, 300), rightBar: at(950, 300),
-          pictureColours: colours.size, border: demo3.border.join(',')};
+  for (let i = 0; i < pixels.length; i += 4 * 97) colours.add(pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]);
+  return {box: [box.x, box.y, box.width, box.height].map(Math.round), backing: [canvas.width, canvas.height],
+          around: getComputedStyle(document.getElementById('screen')).backgroundColor,
+          border: 'rgb(' + demo3.border.join(', ') + ')', pictureColours: colours.size};
 })()`;
 
-// At 1800x1200 the picture is 1600x1200 from x = 100: each of the frame's pixels a block of 5x6. Answers
-// how many blocks are not of one colour, and each block's colour as 0xRRGGBB.
+// At 1800x1200 the picture is 1600x1200: each of the frame's pixels a block of 5x6. Answers how many
+// blocks are not of one colour, and each block's colour as 0xRRGGBB.
 const kBlocks = `(() => {
-  const pixels = document.getElementById('picture').getContext('2d').getImageData(100, 0, 1600, 1200).data;
+  const pixels = document.getElementById('picture').getContext('2d').getImageData(0, 0, 1600, 1200).data;
   const colour = (x, y) => {
     const at = (y * 1600 + x) * 4;
     return (pixels[at] << 16) | (pixels[at + 1] << 8) | pixels[at + 2];
@@ -229,12 +239,12 @@ async function realtimeShow(browser, base) {
 
   await page.send('Emulation.setDeviceMetricsOverride',
                   {width: 1000, height: 600, deviceScaleFactor: 1, mobile: false});
-  await page.waitFor("document.getElementById('picture').width === 1000", 5000,
-                     'the canvas to follow the page');
-  const canvas = await page.evaluate(kCanvasSummary);
-  check('resized, the picture is 4:3 between bars of palette entry 0',
-        canvas.leftBar === canvas.border && canvas.rightBar === canvas.border && canvas.pictureColours > 40,
-        JSON.stringify(canvas));
+  await page.waitFor("document.getElementById('picture').width === 800", 5000, 'the canvas to follow the page');
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  const layout = await page.evaluate(kLayout);
+  check('resized, the picture is 4:3 in the middle, the page around it in palette entry 0',
+        JSON.stringify(layout.box) === '[100,0,800,600]' && JSON.stringify(layout.backing) === '[800,600]' &&
+        layout.around === layout.border && layout.pictureColours > 40, JSON.stringify(layout));
 
   // Keys that are no key press for the show, as on the desktop; Alt+Enter twice, to full screen and back.
   const press = async (key, code, modifiers = 0) => {
@@ -256,8 +266,16 @@ async function realtimeShow(browser, base) {
   const later = await page.evaluate('demo3.status');
   const audio = await page.evaluate('demo3.audio');
   const advanced = later.position * 1000 + later.row > first.position * 1000 + first.row;
-  check('sound plays and the status advances', advanced && audio.audibleBuffers > 10 && audio.peak > 0.01,
+  check('sound plays without an underrun and the status advances',
+        advanced && audio.audibleReports > 10 && audio.peak > 0.01 && audio.underruns === 0,
         `${JSON.stringify(first)} then ${JSON.stringify(later)}, audio ${JSON.stringify(audio)}`);
+  const rates = await page.evaluate(`new Promise((resolve) => {
+    const [pictures, paints] = [demo3.pictures, demo3.paints];
+    setTimeout(() => resolve({pictures: demo3.pictures - pictures, paints: demo3.paints - paints}), 2000);
+  })`);
+  check('of the pictures given, at most one is painted per refresh of the monitor',
+        rates.paints <= 2 * 62 && rates.paints > 2 * 30 && rates.pictures >= rates.paints,
+        `${rates.pictures / 2} pictures, ${rates.paints / 2} painted a second`);
 
   const before = await page.evaluate('demo3.pictures');
   await page.pressKey('x', 'KeyX');
@@ -274,7 +292,7 @@ async function realtimeShow(browser, base) {
 async function clickEndsShow(browser, base) {
   const seed = 8;
   const page = await startShow(browser, base, seed, 800, 600, {rate: '22050', channels: '1', quality: '1'});
-  await page.waitFor('demo3.audio.audibleBuffers > 0', 10000, 'the first sound');
+  await page.waitFor('demo3.audio.audibleReports > 0', 10000, 'the first sound');
   const audio = await page.evaluate('demo3.audio');
   check('the form\'s choices reach the sound', audio.sampleRate === 22050 && audio.channels === 1,
         JSON.stringify(audio));
@@ -284,11 +302,173 @@ async function clickEndsShow(browser, base) {
   shutdownChecked('a click', await page.evaluate('({status: demo3.exitStatus, lines: demo3.lines})'), native);
 }
 
-// What the page itself weighs, besides the show's module and pictures.
+// After the show, Play again starts it over without a reload: twice, each run's status from position 0.
+async function playAgain(browser, base) {
+  const page = await startShow(browser, base, 9, 800, 600);
+  const runs = [];
+  for (let run = 1; run <= 3; ++run) {
+    if (run > 1) {
+      await page.waitFor("!document.getElementById('setup').hidden && " +
+                         "document.getElementById('start').textContent === 'Play again'", 10000, 'Play again');
+      await page.click('#start');
+    }
+    await page.waitFor(`demo3.runs === ${run} && demo3.status !== null`, 20000, `run ${run} to poll`);
+    const first = await page.evaluate('demo3.status');
+    await page.waitFor(`demo3.status.position * 1000 + demo3.status.row > ${first.position * 1000 + first.row}`,
+                       20000, `run ${run} to advance`);
+    const later = await page.evaluate('demo3.status');
+    runs.push(`${first.position}:${first.row} then ${later.position}:${later.row}`);
+    const ok = first.position === 0 && first.row <= 2;
+    if (!ok) break;
+    await page.pressKey('x', 'KeyX');
+    await page.waitFor("demo3.phase === 'ended'", 30000, `run ${run} to end`);
+  }
+  const underruns = await page.evaluate('demo3.audio.underruns');
+  check('Play again, twice: each run starts at position 0 and advances, without an underrun',
+        runs.length === 3 && runs.every((r) => r.startsWith('0:')) && underruns === 0,
+        `${runs.join('; ')}; ${underruns} underruns`);
+}
+
+// On a link of 1.6 Mbit/s the progress line shows within half a second, and Start looks disabled until
+// the show can start.
+async function slowLoading(browser, base) {
+  const page = await browser.newPage(1024, 768);
+  await page.send('Network.enable');
+  await page.send('Network.emulateNetworkConditions',
+                  {offline: false, latency: 20, downloadThroughput: 1600000 / 8, uploadThroughput: 1600000 / 8});
+  await page.goto(`${base}/index.html`);
+  await page.waitFor("window.demo3 && demo3.load.lineShownMs !== null", 10000, 'the progress line');
+  const early = await page.evaluate(`({shownMs: demo3.load.lineShownMs,
+    text: document.querySelector('#setup .status').textContent,
+    disabled: getComputedStyle(document.getElementById('start')).backgroundColor,
+    fullScreen: getComputedStyle(document.getElementById('full-screen')).backgroundColor})`);
+  await page.waitFor("demo3.phase === 'ready'", 60000, 'the page to load');
+  const ready = await page.evaluate(`({readyMs: demo3.load.readyMs,
+    enabled: getComputedStyle(document.getElementById('start')).backgroundColor})`);
+  check('on a 1.6 Mbit/s link the progress line shows within 0.5 s, Start looking disabled until ready',
+        early.shownMs < 500 && /Loading: \d+ of [\d,]+ KB/.test(early.text) && early.disabled !== ready.enabled &&
+        ready.enabled === early.fullScreen,
+        `"${early.text}" at ${early.shownMs.toFixed(0)} ms, ready at ${ready.readyMs.toFixed(0)} ms; Start ` +
+        `${early.disabled} while loading, ${ready.enabled} ready`);
+}
+
+// Opened as a file, the page says how to serve its folder.
+async function openedAsFile(browser) {
+  const page = await browser.newPage(800, 600);
+  await page.goto(`file://${siteDir}/index.html`);
+  await page.waitFor("window.demo3 && demo3.phase === 'failed'", 10000, 'the message');
+  const text = await page.evaluate("document.querySelector('#setup .status').textContent");
+  check('opened as a file, the page names the fix', text.includes(`python3 -m http.server --directory '${siteDir}'`) &&
+        text.includes('http://127.0.0.1:8000/'), text);
+}
+
+// On touch screens from a phone upright to a small one on its side: Start in view and the topmost
+// element at its middle, and the full-screen button working from a tap. The site is in a subdirectory.
+async function touchScreens(browser, base) {
+  for (const [width, height] of [[320, 480], [400, 250]]) {
+    const page = await browser.newPage(width, height);
+    await page.send('Emulation.setDeviceMetricsOverride', {width, height, deviceScaleFactor: 2, mobile: true});
+    await page.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
+    await page.goto(`${base}/index.html`);
+    await page.waitFor("window.demo3 && demo3.phase === 'ready'", 60000, 'the page to load');
+    const reach = await page.evaluate(`(() => {
+      const reachable = (id) => {
+        const r = document.getElementById(id).getBoundingClientRect();
+        const inside = r.top >= 0 && r.left >= 0 && r.bottom <= innerHeight && r.right <= innerWidth;
+        return inside && document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2).id === id;
+      };
+      return {start: reachable('start'), fullScreen: reachable('full-screen')};
+    })()`);
+    const box = await page.evaluate(`(() => { const r = document.getElementById('full-screen').getBoundingClientRect();
+                                       return {x: r.x + r.width / 2, y: r.y + r.height / 2}; })()`);
+    await page.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [box]});
+    await page.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    const full = await page.waitFor("document.fullscreenElement === document.getElementById('screen')", 3000,
+                                    'full screen').catch(() => false);
+    check(`at ${width}x${height} on a touch screen Start is in reach and a tap goes full screen`,
+          reach.start && reach.fullScreen && full === true, JSON.stringify({...reach, full}));
+  }
+}
+
+// Once the service worker keeps the page, a second visit plays with the server gone.
+async function secondVisitOffline(browser, server, base) {
+  const page = await browser.newPage(800, 600);
+  await page.goto(`${base}/index.html?seed=3`);
+  await page.waitFor("window.demo3 && demo3.serviceWorker === 'ready' && demo3.phase === 'ready'", 60000,
+                     'the service worker');
+  await new Promise((resolve) => server.close(resolve));
+  await page.goto(`${base}/index.html?seed=3`);
+  await page.waitFor("window.demo3 && ['ready', 'failed'].includes(demo3.phase)", 30000, 'the page again');
+  await page.click('#start');
+  const played = await page.waitFor('demo3.status && demo3.status.position * 1000 + demo3.status.row > 4', 20000,
+                                    'the show').catch(() => false);
+  check('with the server gone, a second visit loads and plays', played === true,
+        await page.evaluate("document.querySelector('#setup .status').textContent"));
+}
+
+// "Save as video" over the whole show: the WebM the page downloads decodes, has the capture's pictures
+// in their order, its picture ending with the capture video's within a frame; and how close they are
+// to the capture's exact frames, scaled to the video's size as the page scales them (whole pixels, then
+// linearly). A picture out of step or in the wrong colours falls far below the floor; the codec's own
+// loss stays above it.
+async function saveVideo(browser, base) {
+  const seed = 5;
+  const kFloorDb = 25;
+  const page = await browser.newPage(1024, 768);
+  const downloads = path.join(outDir, 'downloads');
+  fs.rmSync(downloads, {recursive: true, force: true});
+  fs.mkdirSync(downloads);
+  await browser.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+  await page.goto(`${base}/index.html?seed=${seed}`);
+  await page.waitFor("window.demo3 && demo3.phase === 'ready'", 60000, 'the page to load');
+  await page.click('#save-video');
+  const video = await page.waitFor('demo3.video', 900000, 'the video');
+  const file = path.join(downloads, video.name);
+  const end = Date.now() + 60000;
+  while (!(fs.existsSync(file) && fs.statSync(file).size === video.bytes) && Date.now() < end) {
+    await new Promise((resolve) => setTimeout(resolve, 200));
+  }
+  const exact = path.join(outDir, 'exact.mkv');
+  capture(['--seed', String(seed), '--video', exact, '--lossless']);
+  // The codec, the pictures and when the last one ends.
+  const probe = (input) => {
+    const run = spawnSync('ffprobe', ['-v', 'error', '-select_streams', 'v', '-show_entries',
+                                      'stream=codec_name:packet=pts_time,duration_time', '-of', 'csv=p=0', input],
+                          {encoding: 'utf8', maxBuffer: 64 * 1024 * 1024});
+    if (run.status !== 0) return null;
+    const lines = run.stdout.trim().split('\n');
+    const codec = lines.find((line) => /^[a-z]/.test(line));
+    // A packet's duration may be left out (N/A): the next packet's start tells it.
+    const packets = lines.filter((line) => /^[\d.]+,/.test(line))
+                      .map((line) => line.split(',').map((field) => Number(field) || 0));
+    const [start, duration] = packets.reduce((last, packet) => (packet[0] > last[0] ? packet : last), [0, 0]);
+    return {codec, frames: packets.length, pictureEnds: Number((start + duration).toFixed(3))};
+  };
+  const made = fs.existsSync(file) ? probe(file) : null;
+  const reference = probe(exact);
+  // Frame by frame in their order, in RGB at 1280x960.
+  const compared = made === null ? null : spawnSync('ffmpeg', ['-nostats', '-i', file, '-i', exact, '-filter_complex',
+    '[0:v]setpts=N,format=rgb24[made];[1:v]setpts=N,scale=1280:1000:flags=neighbor,scale=1280:960:flags=bilinear,' +
+    'format=rgb24[exact];[made][exact]psnr', '-f', 'null', '-'],
+    {encoding: 'utf8', maxBuffer: 64 * 1024 * 1024});
+  fs.rmSync(exact, {force: true});
+  const psnr = compared === null ? null : /PSNR r:\S+ g:\S+ b:\S+ average:([\d.]+)/.exec(compared.stderr);
+  const kFrameSeconds = 1000 / 70086;
+  check(`Save as video: the WebM decodes with the capture's pictures, ending within a frame of its video's, ` +
+        `above ${kFloorDb} dB`,
+        made !== null && made.codec === 'vp9' && made.frames === reference.frames &&
+        Math.abs(made.pictureEnds - reference.pictureEnds) <= kFrameSeconds && psnr !== null &&
+        Number(psnr[1]) >= kFloorDb,
+        `page ${JSON.stringify(made)}, capture ${JSON.stringify(reference)}, ${psnr ? psnr[0] : 'no PSNR'} ` +
+        `(${video.bytes} bytes); made at ${video.speed.toFixed(2)}x real time`);
+  fs.rmSync(downloads, {recursive: true, force: true});
+}
+
+// What the page itself weighs, besides the show's module and pictures and the video's muxer.
 function pageWeight() {
-  const own = fs.readdirSync(siteDir).filter((name) => !/\.(it|pcx)$/i.test(name));
+  const own = fs.readdirSync(siteDir).filter((name) => !/\.(it|pcx)$/i.test(name) && name !== 'vendor');
   const bytes = own.reduce((sum, name) => sum + fs.statSync(path.join(siteDir, name)).size, 0);
-  check('the page weighs under 1 MB besides the show\'s files', bytes < 1000000,
+  check('the page weighs under 1.2 MB besides the show\'s files and the muxer', bytes < 1200000,
         `${bytes} bytes in ${own.join(', ')}`);
 }
 
@@ -300,17 +480,26 @@ function pageWeight() {
   fs.mkdirSync(outDir, {recursive: true});
   const server = await serve(siteDir);
   const base = `http://127.0.0.1:${server.address().port}`;
+  const inSubdirectory = await serve(siteDir, '/a/demo3/');
+  const subdirectoryBase = `http://127.0.0.1:${inSubdirectory.address().port}/a/demo3`;
   const browser = Browser.launch(kChromium);
   try {
     pageWeight();
-    await offlineTrace(browser, base);
+    await openedAsFile(browser);
+    await slowLoading(browser, base);
+    await touchScreens(browser, subdirectoryBase);
     await realtimeShow(browser, base);
     await clickEndsShow(browser, base);
+    await playAgain(browser, base);
+    await offlineFiles(browser, base);
+    await saveVideo(browser, base);
+    await secondVisitOffline(browser, inSubdirectory, subdirectoryBase);
   } catch (error) {
     check('the page test ran to its end', false, String(error));
   } finally {
     await browser.close();
     server.close();
+    inSubdirectory.close();
   }
   const failed = checks.filter((ok) => !ok).length;
   console.log(`web: ${checks.length - failed} passed, ${failed} failed`);
