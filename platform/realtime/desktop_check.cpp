@@ -52,7 +52,14 @@ WaylandSeat wayland_seat() {
 }
 
 bool desktop_available(std::string& error) {
-  if (sdl_may_start_wayland() && wayland_seat() == WaylandSeat::missing) {
+  WaylandSeat seat = sdl_may_start_wayland() ? wayland_seat() : WaylandSeat::offered;
+  bool no_compositor = seat == WaylandSeat::no_compositor && !has_text(SDL_GetHint(SDL_HINT_VIDEODRIVER));
+  if (no_compositor) {
+    // Nothing to reach: SDL's own Wayland attempt would only add libwayland's complaint about
+    // XDG_RUNTIME_DIR to our message. The drivers SDL would try besides, in its order.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+  }
+  if (seat == WaylandSeat::missing) {
     const char* x_display = SDL_getenv("DISPLAY");
     if (!has_text(x_display)) {
       error =
@@ -65,7 +72,10 @@ bool desktop_available(std::string& error) {
                  x_display);
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
   }
-  if (!start_sdl_video(error)) return false;
+  if (!start_sdl_video(error)) {
+    if (no_compositor) error = kNoDesktop;
+    return false;
+  }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return true;
 }

@@ -44,7 +44,7 @@ bool start_sdl_video(std::string& error) {
     return false;
   }
   if (!sdl_video_has_desktop()) {
-    error = "no desktop to open a window on (is DISPLAY or WAYLAND_DISPLAY set?)";
+    error = kNoDesktop;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }

@@ -15,6 +15,10 @@
 
 namespace demo3 {
 
+// The reason given where no driver has a desktop someone can see.
+inline constexpr const char* kNoDesktop =
+    "no desktop to open a window on (is DISPLAY or WAYLAND_DISPLAY set?)";
+
 // Whether SDL's started video driver stands for a desktop someone can see.
 bool sdl_video_has_desktop();
 
