@@ -3,6 +3,8 @@
 // fade, repeatability, errors).
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -11,6 +13,7 @@ extern "C" {
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <random>
 
 #include "platform/common/vga_colour.h"
 #include "platform/offline/screen_changes.h"
@@ -187,6 +190,50 @@ TEST_F(CaptureVideoPicture, WholeMultiplesInRgbAreExactBlocksOfThePalettesColour
         }
       }
     }
+  }
+}
+
+// The video's bytes may not change with the way the picture is computed: every size keeps the picture
+// it had when these checksums were taken, on a frame and palette that use every colour.
+TEST(CaptureVideoPictureBytes, EverySizeKeepsItsPicture) {
+  std::minstd_rand random(23);
+  Frame frame;
+  for (auto& index : frame) index = static_cast<std::uint8_t>(random() % 256);
+  Palette palette;
+  for (auto& component : palette) component = static_cast<std::uint8_t>(random() % 64);
+  struct Case {
+    Size size;
+    PictureFormat format;
+    const char* crc;
+  };
+  const Case cases[] = {
+      {{320, 200}, PictureFormat::kYuv420, "33527eaf"},   {{640, 400}, PictureFormat::kYuv420, "ed5c0fb8"},
+      {{960, 600}, PictureFormat::kYuv420, "ef6d4b8b"},   {{1600, 1000}, PictureFormat::kYuv420, "c092f7da"},
+      {{5120, 3200}, PictureFormat::kYuv420, "d84979ff"}, {{320, 240}, PictureFormat::kYuv420, "ba413453"},
+      {{1280, 960}, PictureFormat::kYuv420, "be70813f"},  {{1440, 1080}, PictureFormat::kYuv420, "492b245c"},
+      {{1600, 1200}, PictureFormat::kYuv420, "b514b6ac"}, {{1920, 1440}, PictureFormat::kYuv420, "91916164"},
+      {{320, 200}, PictureFormat::kBgr0, "b7375d54"},     {{960, 600}, PictureFormat::kBgr0, "3f45d487"},
+      {{1280, 960}, PictureFormat::kBgr0, "f624ab2b"},    {{1600, 1200}, PictureFormat::kBgr0, "c1848730"},
+  };
+  for (const Case& c : cases) {
+    ScreenScaler scaler(c.size.width, c.size.height, c.format);
+    FramePtr picture = picture_for(scaler);
+    scaler.convert(frame, Palette{}, *picture);  // the colours follow the palette of each picture
+    scaler.convert(frame, palette, *picture);
+    uLong crc = crc32(0L, nullptr, 0);
+    const int planes = c.format == PictureFormat::kYuv420 ? 3 : 1;
+    for (int plane = 0; plane < planes; ++plane) {
+      int bytes = c.format == PictureFormat::kBgr0 ? c.size.width * 4
+                  : plane == 0                     ? c.size.width
+                                                   : c.size.width / 2;
+      int rows = plane == 0 ? c.size.height : c.size.height / 2;
+      for (int y = 0; y < rows; ++y)
+        crc = crc32(crc, picture->data[plane] + y * picture->linesize[plane], static_cast<uInt>(bytes));
+    }
+    char text[9];
+    std::snprintf(text, sizeof text, "%08lx", crc);
+    EXPECT_STREQ(text, c.crc) << c.size.width << "x" << c.size.height
+                              << (c.format == PictureFormat::kBgr0 ? " rgb" : " yuv");
   }
 }
 
