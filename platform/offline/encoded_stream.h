@@ -1,7 +1,9 @@
 // One stream of the video file: an encoder and the muxer stream that its packets go to.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 struct AVCodecContext;
 struct AVDictionary;
@@ -14,6 +16,11 @@ namespace demo3 {
 
 // libav's text for one of its error codes.
 std::string av_error_text(int code);
+
+struct PacketDeleter {
+  void operator()(AVPacket* packet) const;
+};
+using Packets = std::vector<std::unique_ptr<AVPacket, PacketDeleter>>;
 
 class EncodedStream {
  public:
@@ -28,7 +35,12 @@ class EncodedStream {
   AVCodecContext& codec() { return *codec_; }
   // Opens the encoder (with bit-exact output) and adds its stream to the muxer.
   bool open(AVFormatContext& muxer, AVDictionary** options, std::string& error);
-  // Encodes one frame, or drains the encoder on null, and hands every packet to the muxer.
+  // Encodes one frame, or drains the encoder on null, and adds the packets that come out to `packets`.
+  // Touches only the encoder, so it may run on another thread than the muxer's.
+  bool encode(const AVFrame* frame, Packets& packets, std::string& error);
+  // Hands the packets to the muxer, in their order, and empties the list.
+  bool write(Packets& packets, std::string& error);
+  // Both at once.
   bool send(const AVFrame* frame, std::string& error);
 
  private:

@@ -32,10 +32,13 @@ VideoFile::VideoFile()
     : screen_([this](std::int64_t tick, const Frame& frame, const Palette& palette) {
         queue_picture(tick, frame, palette);
       }),
-      encoder_thread_(kQueuedJobs) {}
+      sound_thread_(kQueuedJobs),
+      picture_thread_(kQueuedJobs) {}
 
 VideoFile::~VideoFile() {
-  encoder_thread_.drain();  // its jobs use what is freed here
+  // Their jobs use what is freed here; the picture's wait on the sound's.
+  picture_thread_.drain();
+  sound_thread_.drain();
   av_frame_free(&picture_);
   av_frame_free(&sound_);
   if (muxer_ != nullptr) avio_closep(&muxer_->pb);
@@ -88,7 +91,8 @@ bool VideoFile::close(std::int64_t end_tick, std::string& error) {
   // The encoder takes a short last frame of sound.
   if (!pending_sound_.empty())
     queue_sound(pending_sound_.data(), static_cast<int>(pending_sound_.size() / channels_));
-  encoder_thread_.wait_idle();
+  sound_thread_.wait_idle();
+  picture_thread_.wait_idle();
   if (ok_) ok_ = video_.send(nullptr, error_) && audio_.send(nullptr, error_);
   if (ok_) {
     int status = av_write_trailer(muxer_);
@@ -160,8 +164,7 @@ bool VideoFile::open_audio(int sample_rate, int channels, std::string& error) {
   if (!lossless_) codec.bit_rate = 192000;
   av_channel_layout_default(&codec.ch_layout, channels);
   AVDictionary* options = nullptr;
-  // The default two-loop search takes twice the time for no difference that shows at 192 kbit/s; the
-  // sound's encoder shares its thread with the picture's.
+  // The default two-loop search takes twice the time for no difference that shows at 192 kbit/s.
   if (!lossless_) av_dict_set(&options, "aac_coder", "fast", 0);
   bool opened = audio_.open(*muxer_, &options, error);
   av_dict_free(&options);
@@ -176,13 +179,18 @@ bool VideoFile::open_audio(int sample_rate, int channels, std::string& error) {
 
 void VideoFile::queue_picture(std::int64_t tick, const Frame& frame, const Palette& palette) {
   auto screen = std::make_shared<std::pair<Frame, Palette>>(frame, palette);
-  encoder_thread_.submit([this, tick, screen] { encode_picture(tick, screen->first, screen->second); });
+  picture_thread_.submit([this, tick, screen] { encode_picture(tick, screen->first, screen->second); });
 }
 
 void VideoFile::queue_sound(const std::int16_t* interleaved, int frames) {
   auto samples = std::make_shared<std::vector<std::int16_t>>(
       interleaved, interleaved + static_cast<std::ptrdiff_t>(frames) * channels_);
-  encoder_thread_.submit([this, samples, frames] { encode_sound(samples->data(), frames); });
+  // A sound job dropped after a failure on its thread breaks the promise, which ends the wait for it.
+  auto encoded = std::make_shared<std::promise<EncodedSound>>();
+  auto sound = std::make_shared<std::future<EncodedSound>>(encoded->get_future());
+  sound_thread_.submit(
+      [this, samples, frames, encoded] { encoded->set_value(encode_sound(samples->data(), frames)); });
+  picture_thread_.submit([this, sound] { write_sound(*sound); });
 }
 
 void VideoFile::encode_picture(std::int64_t tick, const Frame& frame, const Palette& palette) {
@@ -200,9 +208,26 @@ void VideoFile::encode_picture(std::int64_t tick, const Frame& frame, const Pale
   ok_ = video_.send(picture_, error_);
 }
 
-void VideoFile::encode_sound(const std::int16_t* interleaved, int frames) {
+void VideoFile::write_sound(std::future<EncodedSound>& sound) {
   if (!ok_) return;
-  if (av_frame_make_writable(sound_) < 0) return fail(kOutOfMemory);
+  EncodedSound encoded;
+  try {
+    encoded = sound.get();
+  } catch (const std::future_error&) {
+    return;  // the sound's thread failed; its exception reaches the show's thread
+  }
+  if (!encoded.error.empty()) return fail(std::move(encoded.error));
+  ok_ = audio_.write(encoded.packets, error_);
+}
+
+VideoFile::EncodedSound VideoFile::encode_sound(const std::int16_t* interleaved, int frames) {
+  EncodedSound encoded;
+  if (sound_failed_) return encoded;
+  if (av_frame_make_writable(sound_) < 0) {
+    sound_failed_ = true;
+    encoded.error = kOutOfMemory;
+    return encoded;
+  }
   sound_->nb_samples = frames;
   if (sound_->format == AV_SAMPLE_FMT_S16) {
     std::copy(interleaved, interleaved + static_cast<std::ptrdiff_t>(frames) * channels_,
@@ -216,7 +241,8 @@ void VideoFile::encode_sound(const std::int16_t* interleaved, int frames) {
   }
   sound_->pts = sound_sent_;
   sound_sent_ += frames;
-  ok_ = audio_.send(sound_, error_);
+  sound_failed_ = !audio_.encode(sound_, encoded.packets, encoded.error);
+  return encoded;
 }
 
 void VideoFile::fail(std::string error) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,16 +37,26 @@ class VideoFile {
   bool close(std::int64_t end_tick, std::string& error);
 
  private:
+  // One frame of sound as the sound's thread encoded it, for the picture's thread to write in turn.
+  struct EncodedSound {
+    Packets packets;
+    std::string error;  // why it could not be encoded, if it could not
+  };
+
   bool open_video(const VideoSettings& settings, std::string& error);
   bool open_audio(int sample_rate, int channels, std::string& error);
   bool set_up_x264(const VideoSettings& settings, AVDictionary*& options, std::string& error);
-  // On the show's thread: hands a copy of the work to the encoding thread.
+  // On the show's thread: hands a copy of the work to the encoding threads. The sound's packets reach
+  // the muxer from the picture's thread, in the order the show gave them, so that the file's bytes do
+  // not depend on which thread is ahead.
   void queue_picture(std::int64_t tick, const Frame& frame, const Palette& palette);
   void queue_sound(const std::int16_t* interleaved, int frames);
-  // On the encoding thread.
+  // On the picture's thread, which alone writes to the muxer.
   void encode_picture(std::int64_t tick, const Frame& frame, const Palette& palette);
-  void encode_sound(const std::int16_t* interleaved, int frames);
+  void write_sound(std::future<EncodedSound>& sound);
   void fail(std::string error);
+  // On the sound's thread.
+  EncodedSound encode_sound(const std::int16_t* interleaved, int frames);
 
   std::string path_;
   AVFormatContext* muxer_ = nullptr;
@@ -61,9 +72,12 @@ class VideoFile {
   int channels_ = 2;
   std::vector<std::int16_t> pending_sound_;  // less than one encoder frame
   std::int64_t sound_sent_ = 0;
-  bool ok_ = true;  // the encoding thread's, and anyone's once it is idle
+  bool sound_failed_ = false;  // the sound thread's
+  bool ok_ = true;  // the picture thread's, and anyone's once both are idle
   std::string error_;
-  OrderedWorker encoder_thread_;  // last, so that it stops before the rest goes
+  // Last, so that they stop before the rest goes; the picture's first, as its jobs wait on the sound's.
+  OrderedWorker sound_thread_;
+  OrderedWorker picture_thread_;
 };
 
 }  // namespace demo3
