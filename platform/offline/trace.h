@@ -18,6 +18,8 @@ class Trace {
  public:
   // False when the file cannot be created.
   bool open(const std::string& path) { return file_.open(path); }
+  // Whether lines go anywhere: without a file the checksums need not be computed.
+  bool is_open() const { return file_.is_open(); }
   void line(std::string_view text);
   // False when a line failed to reach the file; error() says why.
   bool close() { return file_.close(); }
