@@ -36,7 +36,7 @@ bool EncodedStream::create(const char* encoder_name, std::string& error) {
   return true;
 }
 
-bool EncodedStream::open(AVFormatContext& muxer, AVDictionary** options, std::string& error) {
+bool EncodedStream::open(AVFormatContext& muxer, AVDictionary** options, std::string& error, Output output) {
   muxer_ = &muxer;
   codec_->flags |= AV_CODEC_FLAG_BITEXACT;
   if ((muxer.oformat->flags & AVFMT_GLOBALHEADER) != 0) codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -45,6 +45,7 @@ bool EncodedStream::open(AVFormatContext& muxer, AVDictionary** options, std::st
     error = std::string("cannot open the ") + codec_->codec->name + " encoder: " + av_error_text(status);
     return false;
   }
+  if (output == Output::another_stream) return true;
   stream_ = avformat_new_stream(&muxer, nullptr);
   if (stream_ == nullptr) {
     error = "out of memory for the video streams";

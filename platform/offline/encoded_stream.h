@@ -33,8 +33,12 @@ class EncodedStream {
   bool create(const char* encoder_name, std::string& error);
   // Set the codec's fields between create() and open().
   AVCodecContext& codec() { return *codec_; }
+  // Whether open() adds a stream to the muxer, or the packets go out through the write() of another
+  // EncodedStream set up the same way.
+  enum class Output { own_stream, another_stream };
   // Opens the encoder (with bit-exact output) and adds its stream to the muxer.
-  bool open(AVFormatContext& muxer, AVDictionary** options, std::string& error);
+  bool open(AVFormatContext& muxer, AVDictionary** options, std::string& error,
+            Output output = Output::own_stream);
   // Encodes one frame, or drains the encoder on null, and adds the packets that come out to `packets`.
   // Touches only the encoder, so it may run on another thread than the muxer's.
   bool encode(const AVFrame* frame, Packets& packets, std::string& error);

@@ -4,15 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <future>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/offline/encoded_stream.h"
 #include "platform/offline/ordered_worker.h"
+#include "platform/offline/picture_coder.h"
 #include "platform/offline/screen_changes.h"
-#include "platform/offline/screen_scaler.h"
 #include "platform/offline/video_settings.h"
 #include "platform/platform.h"
 
@@ -37,46 +38,54 @@ class VideoFile {
   bool close(std::int64_t end_tick, std::string& error);
 
  private:
-  // One frame of sound as the sound's thread encoded it, for the picture's thread to write in turn.
-  struct EncodedSound {
+  // A picture or a frame of sound as another thread encoded it, for the picture's thread to write in turn.
+  struct Encoded {
     Packets packets;
     std::string error;  // why it could not be encoded, if it could not
   };
 
   bool open_video(const VideoSettings& settings, std::string& error);
   bool open_audio(int sample_rate, int channels, std::string& error);
-  bool set_up_x264(const VideoSettings& settings, AVDictionary*& options, std::string& error);
-  // On the show's thread: hands a copy of the work to the encoding threads. The sound's packets reach
-  // the muxer from the picture's thread, in the order the show gave them, so that the file's bytes do
-  // not depend on which thread is ahead.
+  // The picture encoder's settings, the same for each coder.
+  bool set_up_video(const VideoSettings& settings, AVCodecContext& codec, AVDictionary*& options,
+                    std::string& error);
+  // On the show's thread: hands a copy of the work to the encoding threads. Packets coded on other
+  // threads reach the muxer from the picture's thread, in the order the show gave them, so that the
+  // file's bytes do not depend on which thread is ahead.
   void queue_picture(std::int64_t tick, const Frame& frame, const Palette& palette);
+  void queue_coding(std::int64_t tick, const std::shared_ptr<const Screen>& screen);
   void queue_sound(const std::int16_t* interleaved, int frames);
+  // Encodes on `thread`; the picture's thread writes the packets to `stream` in turn.
+  void queue_encoded(OrderedWorker& thread, EncodedStream& stream, std::function<Encoded()> encode);
   // On the picture's thread, which alone writes to the muxer.
-  void encode_picture(std::int64_t tick, const Frame& frame, const Palette& palette);
-  void write_sound(std::future<EncodedSound>& sound);
+  void write(EncodedStream& stream, std::future<Encoded>& encoded);
   void fail(std::string error);
   // On the sound's thread.
-  EncodedSound encode_sound(const std::int16_t* interleaved, int frames);
+  Encoded encode_sound(const std::int16_t* interleaved, int frames);
+  EncodedStream& video() { return coders_.front()->stream(); }
 
   std::string path_;
   AVFormatContext* muxer_ = nullptr;
-  EncodedStream video_;
+  // x264's one coder, on the picture's thread; or FFV1's, taking turns on threads of their own. The
+  // first one's stream is the video's.
+  std::vector<std::unique_ptr<PictureCoder>> coders_;
+  std::size_t next_coder_ = 0;
   EncodedStream audio_;
-  std::optional<ScreenScaler> scaler_;
   bool lossless_ = false;
   bool every_retrace_ = false;
-  std::int64_t last_tick_ = -1;  // of the last picture sent
+  std::int64_t last_tick_ = -1;  // of the last picture queued
+  std::shared_ptr<const Screen> last_screen_;
   ScreenChanges screen_;
-  AVFrame* picture_ = nullptr;
   AVFrame* sound_ = nullptr;
   int channels_ = 2;
   std::vector<std::int16_t> pending_sound_;  // less than one encoder frame
   std::int64_t sound_sent_ = 0;
   bool sound_failed_ = false;  // the sound thread's
-  bool ok_ = true;  // the picture thread's, and anyone's once both are idle
+  bool ok_ = true;  // the picture thread's, and anyone's once all are idle
   std::string error_;
-  // Last, so that they stop before the rest goes; the picture's first, as its jobs wait on the sound's.
+  // Last, so that they stop before the rest goes; the picture's first, as its jobs wait on the others'.
   OrderedWorker sound_thread_;
+  std::vector<std::unique_ptr<OrderedWorker>> coder_threads_;
   OrderedWorker picture_thread_;
 };
 

@@ -434,6 +434,24 @@ TEST_F(CaptureVideo, SameShowSameBytes) {
   }
 }
 
+// FFV1 codes its pictures on several encoders that take turns, each picture on its own: the file is
+// the one a single encoder writes, whatever the count, also where idle ticks repeat a picture.
+TEST_F(CaptureVideo, LosslessBytesDoNotDependOnTheThreadCount) {
+  for (bool every_retrace : {false, true}) {
+    std::string single;
+    for (int threads : {1, 3, 8}) {
+      VideoSettings settings;
+      settings.lossless = true;
+      settings.every_retrace = every_retrace;
+      settings.threads = threads;
+      ASSERT_EQ(capture("exact.mkv", {}, settings).status, 0);
+      std::string bytes = testing::slurp(out / "exact.mkv");
+      if (threads == 1) single = bytes;
+      EXPECT_TRUE(bytes == single) << threads << " threads, every retrace " << every_retrace;
+    }
+  }
+}
+
 TEST_F(CaptureVideo, FileThatCannotBeMadeEndsBeforeTheShow) {
   VideoSettings lossless;
   lossless.lossless = true;
