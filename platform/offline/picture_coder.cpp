@@ -31,16 +31,19 @@ bool PictureCoder::make_picture(PictureFormat format, std::string& error) {
 
 bool PictureCoder::code(std::int64_t tick, const std::shared_ptr<const Screen>& screen, Packets& packets,
                         std::string& error) {
+  if (failed_) return false;
   if (screen != converted_) {
     if (av_frame_make_writable(picture_) < 0) {
       error = kOutOfMemory;
+      failed_ = true;
       return false;
     }
     scaler_->convert(screen->first, screen->second, *picture_);
     converted_ = screen;
   }
   picture_->pts = tick;
-  return stream_.encode(picture_, packets, error);
+  failed_ = !stream_.encode(picture_, packets, error);
+  return !failed_;
 }
 
 }  // namespace demo3

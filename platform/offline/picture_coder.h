@@ -31,7 +31,8 @@ class PictureCoder {
   EncodedStream& stream() { return stream_; }
   bool make_picture(PictureFormat format, std::string& error);
 
-  // Encodes the screen at `tick`; the screen it converted last is sent again as it stands.
+  // Encodes the screen at `tick`; the screen it converted last is sent again as it stands. After a
+  // failure, which is reported once, it does nothing.
   bool code(std::int64_t tick, const std::shared_ptr<const Screen>& screen, Packets& packets,
             std::string& error);
 
@@ -40,6 +41,7 @@ class PictureCoder {
   std::optional<ScreenScaler> scaler_;
   AVFrame* picture_ = nullptr;
   std::shared_ptr<const Screen> converted_;
+  bool failed_ = false;
 };
 
 }  // namespace demo3

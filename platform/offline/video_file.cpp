@@ -19,9 +19,13 @@ namespace demo3 {
 namespace {
 
 // Enough to ride over an encoder's slow frame; each picture job holds a copy of the screen.
-constexpr std::size_t kQueuedJobs = 32;
+constexpr std::size_t kQueuedPictures = 16;
 // Each of FFV1's coders, which take turns: a few pictures each.
 constexpr std::size_t kQueuedPerCoder = 4;
+// Three seconds of sound, so that its thread may fall behind for a while without holding up the file.
+constexpr std::size_t kQueuedSound = 64;
+// The file's thread only waits for what the others encode: its jobs hold nothing but the wait.
+constexpr std::size_t kQueuedWrites = 512;
 constexpr int kCodedPixels = 4 * kFrameSize;
 constexpr const char* kOutOfMemory = "out of memory for the video frames";
 
@@ -36,12 +40,12 @@ VideoFile::VideoFile()
     : screen_([this](std::int64_t tick, const Frame& frame, const Palette& palette) {
         queue_picture(tick, frame, palette);
       }),
-      sound_thread_(kQueuedJobs),
-      picture_thread_(kQueuedJobs) {}
+      sound_thread_(kQueuedSound),
+      file_thread_(kQueuedWrites) {}
 
 VideoFile::~VideoFile() {
-  // Their jobs use what is freed here; the picture's wait on the others'.
-  picture_thread_.drain();
+  // Their jobs use what is freed here; the file's wait on the others'.
+  file_thread_.drain();
   for (auto& thread : coder_threads_) thread->drain();
   sound_thread_.drain();
   av_frame_free(&sound_);
@@ -97,7 +101,7 @@ bool VideoFile::close(std::int64_t end_tick, std::string& error) {
     queue_sound(pending_sound_.data(), static_cast<int>(pending_sound_.size() / channels_));
   sound_thread_.wait_idle();
   for (auto& thread : coder_threads_) thread->wait_idle();
-  picture_thread_.wait_idle();
+  file_thread_.wait_idle();
   for (auto& coder : coders_) {
     Packets packets;
     if (ok_) ok_ = coder->stream().encode(nullptr, packets, error_) && video().write(packets, error_);
@@ -141,7 +145,7 @@ bool VideoFile::open_video(const VideoSettings& settings, std::string& error) {
     if (!opened || !coder->make_picture(lossless_ ? PictureFormat::kBgr0 : PictureFormat::kYuv420, error))
       return false;
     coders_.push_back(std::move(coder));
-    if (lossless_) coder_threads_.push_back(std::make_unique<OrderedWorker>(kQueuedPerCoder));
+    coder_threads_.push_back(std::make_unique<OrderedWorker>(lossless_ ? kQueuedPerCoder : kQueuedPictures));
   }
   return true;
 }
@@ -206,19 +210,13 @@ void VideoFile::queue_picture(std::int64_t tick, const Frame& frame, const Palet
   // At a constant rate the ticks in between repeat the picture before them.
   for (std::int64_t idle = last_tick_ + 1; every_retrace_ && last_screen_ && idle < tick; ++idle)
     queue_coding(idle, last_screen_);
-  last_screen_ = std::make_shared<const Screen>(frame, palette);
+  auto screen = std::make_shared<const Screen>(frame, palette);
+  if (every_retrace_) last_screen_ = screen;
   last_tick_ = tick;
-  queue_coding(tick, last_screen_);
+  queue_coding(tick, screen);
 }
 
 void VideoFile::queue_coding(std::int64_t tick, const std::shared_ptr<const Screen>& screen) {
-  if (coder_threads_.empty()) {
-    picture_thread_.submit([this, tick, screen] {
-      Packets packets;
-      if (ok_) ok_ = coders_.front()->code(tick, screen, packets, error_) && video().write(packets, error_);
-    });
-    return;
-  }
   std::size_t turn = next_coder_++ % coders_.size();
   queue_encoded(*coder_threads_[turn], video(), [coder = coders_[turn].get(), tick, screen] {
     Encoded result;
@@ -239,7 +237,7 @@ void VideoFile::queue_encoded(OrderedWorker& thread, EncodedStream& stream, std:
   auto promise = std::make_shared<std::promise<Encoded>>();
   auto encoded = std::make_shared<std::future<Encoded>>(promise->get_future());
   thread.submit([encode = std::move(encode), promise] { promise->set_value(encode()); });
-  picture_thread_.submit([this, &stream, encoded] { write(stream, *encoded); });
+  file_thread_.submit([this, &stream, encoded] { write(stream, *encoded); });
 }
 
 void VideoFile::write(EncodedStream& stream, std::future<Encoded>& encoded) {
