@@ -21,6 +21,6 @@ for row in '320×200' '1280×960' '1600×1200'; do
 done
 grep -Eq '^lossless .*: [0-9.]+ s, [0-9.]+× real time$' "$work/out" || fail "no lossless speed: $(cat "$work/out")"
 grep -Eq '^trace only, .*: [0-9.]+ s, [0-9]+× real time$' "$work/out" || fail "no trace speed: $(cat "$work/out")"
-grep -Eq '^peak resident memory .*: 320×200 [0-9]+ MB, default [0-9]+ MB' "$work/out" || fail "no memory: $(cat "$work/out")"
+grep -Eq '^peak resident memory, .*: 320×200 [0-9]+ MB, default [0-9]+ MB' "$work/out" || fail "no memory: $(cat "$work/out")"
 [ -z "$(ls "$work" | grep capture-speed-)" ] || fail "the pictures were left behind"
 echo "PASS"
