@@ -1,5 +1,5 @@
 // The capture video's picture from one 320x200 frame at each size, read against BM_FrameCopy: the
-// encoder's thread spends this on every changed retrace before x264 sees the picture.
+// picture's thread spends this on every changed retrace before x264 sees the picture.
 #include <benchmark/benchmark.h>
 
 extern "C" {

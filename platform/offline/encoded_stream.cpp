@@ -1,6 +1,8 @@
 // Encoder set-up and the send/receive loop shared by the picture and the sound of the video file.
 #include "platform/offline/encoded_stream.h"
 
+#include <utility>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -35,7 +37,7 @@ bool EncodedStream::create(const char* encoder_name, std::string& error) {
   return true;
 }
 
-bool EncodedStream::open(AVFormatContext& muxer, AVDictionary** options, std::string& error) {
+bool EncodedStream::open(AVFormatContext& muxer, AVDictionary** options, Output output, std::string& error) {
   muxer_ = &muxer;
   codec_->flags |= AV_CODEC_FLAG_BITEXACT;
   if ((muxer.oformat->flags & AVFMT_GLOBALHEADER) != 0) codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -44,6 +46,7 @@ bool EncodedStream::open(AVFormatContext& muxer, AVDictionary** options, std::st
     error = "cannot open the " + name_ + " encoder: " + av_error_text(status);
     return false;
   }
+  if (output == Output::another_stream) return true;
   stream_ = avformat_new_stream(&muxer, nullptr);
   if (stream_ == nullptr) {
     error = "out of memory for the video streams";
@@ -60,22 +63,45 @@ bool EncodedStream::open(AVFormatContext& muxer, AVDictionary** options, std::st
   return true;
 }
 
-bool EncodedStream::send(const AVFrame* frame, std::string& error) {
-  auto failed = [&](const char* doing, int status) {
-    error = std::string("cannot ") + doing + " the " + name_ + " stream: " + av_error_text(status);
-    return false;
-  };
+void PacketDeleter::operator()(AVPacket* packet) const { av_packet_free(&packet); }
+
+bool EncodedStream::encode(const AVFrame* frame, Packets& packets, std::string& error) {
   int status = avcodec_send_frame(codec_, frame);
-  if (status < 0) return failed("encode", status);
-  for (;;) {
+  for (; status >= 0;) {
     status = avcodec_receive_packet(codec_, packet_);
     if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) return true;
-    if (status < 0) return failed("encode", status);
-    av_packet_rescale_ts(packet_, codec_->time_base, stream_->time_base);
-    packet_->stream_index = stream_->index;
-    status = av_interleaved_write_frame(muxer_, packet_);  // takes the packet's data, leaves it blank
-    if (status < 0) return failed("write", status);
+    if (status < 0) break;
+    std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
+    if (packet == nullptr) {
+      av_packet_unref(packet_);
+      error = "out of memory for the " + name_ + " stream";
+      return false;
+    }
+    av_packet_move_ref(packet.get(), packet_);
+    packets.push_back(std::move(packet));
   }
+  error = "cannot encode the " + name_ + " stream: " + av_error_text(status);
+  return false;
+}
+
+bool EncodedStream::write(Packets& packets, std::string& error) {
+  for (auto& packet : packets) {
+    av_packet_rescale_ts(packet.get(), codec_->time_base, stream_->time_base);
+    packet->stream_index = stream_->index;
+    int status = av_interleaved_write_frame(muxer_, packet.get());  // takes the packet's data
+    if (status < 0) {
+      error = "cannot write the " + name_ + " stream: " + av_error_text(status);
+      packets.clear();
+      return false;
+    }
+  }
+  packets.clear();
+  return true;
+}
+
+bool EncodedStream::send(const AVFrame* frame, std::string& error) {
+  Packets packets;
+  return encode(frame, packets, error) && write(packets, error);
 }
 
 }  // namespace demo3

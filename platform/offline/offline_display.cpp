@@ -19,7 +19,7 @@ bool OfflineDisplay::set_mode(int mode) {
 
 void OfflineDisplay::set_palette(const Palette& palette) {
   palette_ = palette;
-  state_.trace.line("setpal " + crc32_hex(palette.data(), palette.size()));
+  if (state_.trace.is_open()) state_.trace.line("setpal " + crc32_hex(palette.data(), palette.size()));
   palette_shown(palette);
 }
 
@@ -38,7 +38,7 @@ void OfflineDisplay::present(const Frame& frame) {
   state_.clock.to_next_retrace();
   ++state_.presents;
   state_.presented_since_poll = true;
-  state_.trace.line("present " + crc32_hex(frame.data(), frame.size()));
+  if (state_.trace.is_open()) state_.trace.line("present " + crc32_hex(frame.data(), frame.size()));
   if (state_.video != nullptr) state_.video->presented(state_.clock.retrace_tick(), frame);
   if (state_.contact_sheet != nullptr) state_.contact_sheet->presented(state_.clock.retrace_tick(), frame);
   if (state_.presents == state_.dump_frame) {

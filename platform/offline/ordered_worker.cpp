@@ -1,4 +1,4 @@
-// The video's encoding thread: a bounded queue and one consumer.
+// The video's encoding threads: a bounded queue and one consumer each, woken only when they wait.
 #include "platform/offline/ordered_worker.h"
 
 #include <utility>
@@ -12,17 +12,22 @@ OrderedWorker::~OrderedWorker() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  changed_.notify_all();
+  work_.notify_one();
   thread_.join();
 }
 
 void OrderedWorker::submit(std::function<void()> job) {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return jobs_.size() < capacity_; });
+  if (jobs_.size() >= capacity_) {
+    ++callers_waiting_;
+    room_.wait(lock, [this] { return jobs_.size() <= capacity_ / 2; });
+    --callers_waiting_;
+  }
   rethrow_failure(lock);
   jobs_.push_back(std::move(job));
+  bool wake = thread_waiting_;
   lock.unlock();
-  changed_.notify_all();
+  if (wake) work_.notify_one();
 }
 
 void OrderedWorker::wait_idle() {
@@ -33,7 +38,9 @@ void OrderedWorker::wait_idle() {
 
 void OrderedWorker::drain() noexcept {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return jobs_.empty() && !running_job_; });
+  ++callers_waiting_;
+  room_.wait(lock, [this] { return jobs_.empty() && !running_job_; });
+  --callers_waiting_;
 }
 
 void OrderedWorker::rethrow_failure(std::unique_lock<std::mutex>& lock) {
@@ -43,16 +50,23 @@ void OrderedWorker::rethrow_failure(std::unique_lock<std::mutex>& lock) {
   std::rethrow_exception(failure);
 }
 
+void OrderedWorker::wake_callers(std::unique_lock<std::mutex>& lock) {
+  bool wake = callers_waiting_ > 0 && jobs_.size() <= capacity_ / 2;
+  lock.unlock();
+  if (wake) room_.notify_all();
+}
+
 void OrderedWorker::run() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return !jobs_.empty() || stopping_; });
+    thread_waiting_ = true;
+    work_.wait(lock, [this] { return !jobs_.empty() || stopping_; });
+    thread_waiting_ = false;
     if (jobs_.empty()) return;
     std::function<void()> job = std::move(jobs_.front());
     jobs_.pop_front();
     running_job_ = true;
-    lock.unlock();
-    changed_.notify_all();
+    wake_callers(lock);
     std::exception_ptr failure;
     try {
       job();
@@ -60,13 +74,15 @@ void OrderedWorker::run() {
       // Thrown on, it would end the program without a word.
       failure = std::current_exception();
     }
+    job = nullptr;  // what it held goes before anyone learns that it ran
     lock.lock();
     if (failure) {
       failure_ = failure;
       jobs_.clear();
     }
     running_job_ = false;
-    changed_.notify_all();
+    wake_callers(lock);
+    lock.lock();
   }
 }
 

@@ -14,7 +14,8 @@ namespace demo3 {
 
 class OrderedWorker {
  public:
-  // submit() waits while `capacity` jobs are queued, which bounds the memory they hold.
+  // Once `capacity` jobs are queued, submit() waits until half of them have run: that bounds the
+  // memory they hold, and a caller that is ahead wakes once for many jobs instead of once for each.
   explicit OrderedWorker(std::size_t capacity);
   OrderedWorker(const OrderedWorker&) = delete;
   OrderedWorker& operator=(const OrderedWorker&) = delete;
@@ -31,13 +32,18 @@ class OrderedWorker {
  private:
   void run();
   void rethrow_failure(std::unique_lock<std::mutex>& lock);
+  // Wakes the callers waiting for room or for the end, if what they wait for may have come.
+  void wake_callers(std::unique_lock<std::mutex>& lock);
 
   std::size_t capacity_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable work_;  // the thread waits here for a job
+  std::condition_variable room_;  // callers wait here for room or for the end of the jobs
   std::deque<std::function<void()>> jobs_;
   bool running_job_ = false;
   bool stopping_ = false;
+  bool thread_waiting_ = false;
+  int callers_waiting_ = 0;
   std::exception_ptr failure_;
   std::thread thread_;  // last, so that it starts once the rest is set up
 };

@@ -10,6 +10,7 @@ extern "C" {
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <utility>
 
 #include "platform/common/screen_geometry.h"
 #include "platform/common/vga_colour.h"
@@ -23,6 +24,41 @@ constexpr int kRounding = kWeightTotal / 2;
 
 std::uint8_t clamp_to_byte(double value) {
   return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+}
+
+// A row of values, each written kRun times: a fixed run lets the compiler store each as one or two words
+// instead of looping.
+template <typename Value, int kRun>
+void repeat_row(const Value* line, std::uint8_t* out) {
+  for (int x = 0; x < kScreenWidth; ++x, out += sizeof(Value) * kRun) {
+    Value run[kRun];
+    std::fill_n(run, kRun, line[x]);
+    std::memcpy(out, run, sizeof run);
+  }
+}
+
+template <typename Value>
+using RepeatRow = void (*)(const Value*, std::uint8_t*);
+
+template <typename Value, std::size_t... kRuns>
+constexpr auto repeat_rows(std::index_sequence<kRuns...>) {
+  return std::array<RepeatRow<Value>, sizeof...(kRuns)>{&repeat_row<Value, static_cast<int>(kRuns) + 1>...};
+}
+
+// Runs up to the widest picture's 16 columns per pixel, indexed by run - 1.
+template <typename Value>
+constexpr auto kRepeatRow = repeat_rows<Value>(std::make_index_sequence<16>());
+
+template <typename Value>
+void repeat(int run, const Value* line, std::uint8_t* out) {
+  kRepeatRow<Value>[static_cast<std::size_t>(run) - 1](line, out);
+}
+
+// The rounded mean of each pair, as two taps of 32/64 give it; apart so that the compiler knows the
+// rows do not overlap and vectorises it.
+void average_pairs(const std::uint8_t* __restrict pairs, int count, std::uint8_t* __restrict out) {
+  for (int x = 0; x < count; ++x)
+    out[x] = static_cast<std::uint8_t>((pairs[2 * x] + pairs[2 * x + 1] + 1) >> 1);
 }
 
 }  // namespace
@@ -66,6 +102,10 @@ AxisFilter::AxisFilter(int source_length, int factor, int output_length, bool ha
   }
   if (taps_.size() == static_cast<std::size_t>(samples)) {
     for (const Tap& tap : taps_) nearest_.push_back(tap.source);
+    int run = samples / source_length;
+    bool runs = samples % source_length == 0;
+    for (int o = 0; runs && o < samples; ++o) runs = nearest_[o] == o / run;
+    if (runs) block_ = run;
     return;
   }
   for (int o = 0; o < samples; ++o) {
@@ -85,9 +125,12 @@ ScreenScaler::ScreenScaler(int width, int height, PictureFormat format)
     bool halve = format == PictureFormat::yuv420 && plane > 0;
     columns_.emplace_back(kScreenWidth, enlarged.width / kScreenWidth, width, halve);
     rows_.emplace_back(kScreenHeight, enlarged.height / kScreenHeight, height, halve);
+    if (rows_.back().block() == 0)
+      across_[plane].resize(static_cast<std::size_t>(kScreenHeight) * columns_.back().size());
   }
-  across_.resize(static_cast<std::size_t>(kScreenHeight) * width);
+  full_block_ = columns_[0].block();
   sum_.resize(static_cast<std::size_t>(width));
+  repeated_.resize(static_cast<std::size_t>(width));
   if (format == PictureFormat::bgr0)
     packed_planes_.resize(static_cast<std::size_t>(kPlanes) * width * height);
 }
@@ -100,51 +143,65 @@ void ScreenScaler::load_palette(const Palette& palette) {
     double r = vga_component_to_8bit(palette[i * 3]);
     double g = vga_component_to_8bit(palette[i * 3 + 1]);
     double b = vga_component_to_8bit(palette[i * 3 + 2]);
+    std::array<std::uint8_t, kPlanes> values;
     if (format_ == PictureFormat::bgr0) {
-      colours_[0][i] = static_cast<std::uint8_t>(b);
-      colours_[1][i] = static_cast<std::uint8_t>(g);
-      colours_[2][i] = static_cast<std::uint8_t>(r);
+      values = {static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(r)};
     } else {
       double luma = 0.2126 * r + 0.7152 * g + 0.0722 * b;
-      colours_[0][i] = clamp_to_byte(16 + luma * 219 / 255);
-      colours_[1][i] = clamp_to_byte(128 + (b - luma) / 1.8556 * 224 / 255);
-      colours_[2][i] = clamp_to_byte(128 + (r - luma) / 1.5748 * 224 / 255);
+      values = {clamp_to_byte(16 + luma * 219 / 255), clamp_to_byte(128 + (b - luma) / 1.8556 * 224 / 255),
+                clamp_to_byte(128 + (r - luma) / 1.5748 * 224 / 255)};
     }
+    entries_[i] = values[0] | values[1] << 8 | values[2] << 16;
+    const std::uint8_t pixel[4] = {values[0], values[1], values[2], 0};
+    std::memcpy(&packed_[i], pixel, sizeof pixel);
   }
 }
 
-void ScreenScaler::scale_plane(int plane, const Frame& frame, std::uint8_t* out, int out_stride) {
-  const AxisFilter& columns = columns_[plane];
-  const AxisFilter& rows = rows_[plane];
-  const auto& colours = colours_[plane];
-  const int width = columns.size();
-  std::array<std::uint8_t, kScreenWidth> source;
-  for (int y = 0; y < kScreenHeight; ++y) {
-    const std::uint8_t* indices = frame.data() + y * kScreenWidth;
-    std::uint8_t* row = across_.data() + static_cast<std::ptrdiff_t>(y) * width;
-    if (const std::uint16_t* nearest = columns.nearest()) {
-      for (int x = 0; x < width; ++x) row[x] = colours[indices[nearest[x]]];
-      continue;
-    }
-    for (int x = 0; x < kScreenWidth; ++x) source[x] = colours[indices[x]];
-    if (const AxisFilter::Tap* pairs = columns.pairs()) {
-      for (int x = 0; x < width; ++x) {
-        const AxisFilter::Tap* pair = pairs + 2 * x;
-        row[x] = static_cast<std::uint8_t>(
-            (pair[0].weight * source[pair[0].source] + pair[1].weight * source[pair[1].source] + kRounding) >>
-            kWeightBits);
-      }
-      continue;
-    }
-    for (int x = 0; x < width; ++x) {
-      unsigned sum = kRounding;
-      for (const auto* tap = columns.begin(x); tap != columns.end(x); ++tap)
-        sum += tap->weight * source[tap->source];
-      row[x] = static_cast<std::uint8_t>(sum >> kWeightBits);
-    }
+void ScreenScaler::look_up(const std::uint8_t* indices) {
+  std::array<std::uint32_t, kScreenWidth> entries;
+  for (int x = 0; x < kScreenWidth; ++x) entries[x] = entries_[indices[x]];
+  for (int plane = 0; plane < kPlanes; ++plane) {
+    for (int x = 0; x < kScreenWidth; ++x)
+      lines_[plane][x] = static_cast<std::uint8_t>(entries[x] >> 8 * plane);
   }
+}
+
+void ScreenScaler::scale_across(int plane, const Line& line, std::uint8_t* row) {
+  const AxisFilter& columns = columns_[plane];
+  const int width = columns.size();
+  if (columns.block() > 0) return repeat(columns.block(), line.data(), row);
+  if (full_block_ > 0) {
+    // Halved chroma of whole-multiple columns: the average of each pair of the repeated row, as the
+    // filter's two taps of 32/64 give it.
+    repeat(full_block_, line.data(), repeated_.data());
+    return average_pairs(repeated_.data(), width, row);
+  }
+  if (const std::uint16_t* nearest = columns.nearest()) {
+    for (int x = 0; x < width; ++x) row[x] = line[nearest[x]];
+    return;
+  }
+  if (const AxisFilter::Tap* pairs = columns.pairs()) {
+    for (int x = 0; x < width; ++x) {
+      const AxisFilter::Tap* pair = pairs + 2 * x;
+      row[x] = static_cast<std::uint8_t>(
+          (pair[0].weight * line[pair[0].source] + pair[1].weight * line[pair[1].source] + kRounding) >>
+          kWeightBits);
+    }
+    return;
+  }
+  for (int x = 0; x < width; ++x) {
+    unsigned sum = kRounding;
+    for (const auto* tap = columns.begin(x); tap != columns.end(x); ++tap)
+      sum += tap->weight * line[tap->source];
+    row[x] = static_cast<std::uint8_t>(sum >> kWeightBits);
+  }
+}
+
+void ScreenScaler::scale_down(int plane, std::uint8_t* out, int out_stride) {
+  const AxisFilter& rows = rows_[plane];
+  const int width = columns_[plane].size();
   auto across_row = [&](const AxisFilter::Tap* tap) {
-    return across_.data() + static_cast<std::ptrdiff_t>(tap->source) * width;
+    return across_[plane].data() + static_cast<std::ptrdiff_t>(tap->source) * width;
   };
   for (int y = 0; y < rows.size(); ++y) {
     std::uint8_t* target = out + static_cast<std::ptrdiff_t>(y) * out_stride;
@@ -173,25 +230,57 @@ void ScreenScaler::scale_plane(int plane, const Frame& frame, std::uint8_t* out,
   }
 }
 
+void ScreenScaler::repeat_packed(const Frame& frame, AVFrame& picture) const {
+  const int run = rows_[0].block();
+  const auto row_bytes = static_cast<std::size_t>(width_) * 4;
+  std::array<std::uint32_t, kScreenWidth> pixels;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const std::uint8_t* indices = frame.data() + y * kScreenWidth;
+    for (int x = 0; x < kScreenWidth; ++x) pixels[x] = packed_[indices[x]];
+    std::uint8_t* first = picture.data[0] + static_cast<std::ptrdiff_t>(y) * run * picture.linesize[0];
+    repeat(full_block_, pixels.data(), first);
+    for (int copy = 1; copy < run; ++copy) std::memcpy(first + copy * picture.linesize[0], first, row_bytes);
+  }
+}
+
 void ScreenScaler::convert(const Frame& frame, const Palette& palette, AVFrame& picture) {
   load_palette(palette);
-  if (format_ == PictureFormat::yuv420) {
-    for (int plane = 0; plane < kPlanes; ++plane) {
-      scale_plane(plane, frame, picture.data[plane], picture.linesize[plane]);
-    }
-    return;
-  }
+  const bool yuv = format_ == PictureFormat::yuv420;
+  if (!yuv && full_block_ > 0 && rows_[0].block() > 0) return repeat_packed(frame, picture);
   const std::size_t plane_size = static_cast<std::size_t>(width_) * height_;
+  std::array<std::uint8_t*, kPlanes> out;
+  std::array<int, kPlanes> stride;
   for (int plane = 0; plane < kPlanes; ++plane) {
-    scale_plane(plane, frame, packed_planes_.data() + plane * plane_size, width_);
+    out[plane] = yuv ? picture.data[plane] : packed_planes_.data() + plane * plane_size;
+    stride[plane] = yuv ? picture.linesize[plane] : width_;
   }
+  for (int y = 0; y < kScreenHeight; ++y) {
+    look_up(frame.data() + y * kScreenWidth);
+    for (int plane = 0; plane < kPlanes; ++plane) {
+      const int width = columns_[plane].size();
+      const int run = rows_[plane].block();
+      if (run == 0) {
+        scale_across(plane, lines_[plane], across_[plane].data() + static_cast<std::ptrdiff_t>(y) * width);
+        continue;
+      }
+      // Straight into the first output row of the block, then copied down it.
+      std::uint8_t* first = out[plane] + static_cast<std::ptrdiff_t>(y) * run * stride[plane];
+      scale_across(plane, lines_[plane], first);
+      for (int copy = 1; copy < run; ++copy)
+        std::memcpy(first + copy * stride[plane], first, static_cast<std::size_t>(width));
+    }
+  }
+  for (int plane = 0; plane < kPlanes; ++plane) {
+    if (rows_[plane].block() == 0) scale_down(plane, out[plane], stride[plane]);
+  }
+  if (yuv) return;
   for (int y = 0; y < height_; ++y) {
-    std::uint8_t* out = picture.data[0] + static_cast<std::ptrdiff_t>(y) * picture.linesize[0];
+    std::uint8_t* row = picture.data[0] + static_cast<std::ptrdiff_t>(y) * picture.linesize[0];
     std::size_t at = static_cast<std::size_t>(y) * width_;
     for (int x = 0; x < width_; ++x, ++at) {
       for (int plane = 0; plane < kPlanes; ++plane)
-        out[x * 4 + plane] = packed_planes_[plane * plane_size + at];
-      out[x * 4 + 3] = 0;
+        row[x * 4 + plane] = packed_planes_[plane * plane_size + at];
+      row[x * 4 + 3] = 0;
     }
   }
 }

@@ -1,7 +1,8 @@
 // The captured screen as the window shows it, at the video's size: through the palette, nearest-
 // neighbour to the smallest whole multiple of 320x200 that covers the size, then linear to it. The
 // palette goes to the encoder's colours once per palette change, and both scaling steps run as one
-// filter per axis on the 320x200 frame, so no enlarged picture is ever made.
+// filter per axis on the 320x200 frame, so no enlarged picture is ever made. Where an axis is a whole
+// multiple of the screen (1:1 included) each pixel is looked up once and repeated, with no table of taps.
 #pragma once
 
 #include <array>
@@ -36,12 +37,16 @@ class AxisFilter {
   const std::uint16_t* nearest() const { return nearest_.empty() ? nullptr : nearest_.data(); }
   // Every output as two taps, the second possibly of weight 0, when none has more; null otherwise.
   const Tap* pairs() const { return pairs_.empty() ? nullptr : pairs_.data(); }
+  // How many outputs in a row each source sample fills, when every output is one source sample in runs
+  // of that length (a whole multiple); 0 when outputs blend.
+  int block() const { return block_; }
 
  private:
   std::vector<std::uint32_t> start_;
   std::vector<Tap> taps_;
   std::vector<std::uint16_t> nearest_;
   std::vector<Tap> pairs_;  // two per output
+  int block_ = 0;
 };
 
 class ScreenScaler {
@@ -57,18 +62,30 @@ class ScreenScaler {
 
  private:
   static constexpr int kPlanes = 3;
+  using Line = std::array<std::uint8_t, kScreenWidth>;
   void load_palette(const Palette& palette);
-  void scale_plane(int plane, const Frame& frame, std::uint8_t* out, int out_stride);
+  // Each plane's values of one source row, from one table lookup per pixel.
+  void look_up(const std::uint8_t* indices);
+  // One plane's values of a source row, scaled across into `row`.
+  void scale_across(int plane, const Line& line, std::uint8_t* row);
+  // From the rows scaled across to the output rows, where they blend.
+  void scale_down(int plane, std::uint8_t* out, int out_stride);
+  // bgr0 straight from the palette when both axes are whole multiples.
+  void repeat_packed(const Frame& frame, AVFrame& picture) const;
 
   int width_;
   int height_;
   PictureFormat format_;
   std::vector<AxisFilter> columns_;  // per plane
   std::vector<AxisFilter> rows_;
+  int full_block_ = 0;  // the columns' run length before the chroma is halved, 0 when they blend
   Palette loaded_palette_{};
   bool palette_loaded_ = false;
-  std::array<std::array<std::uint8_t, 256>, kPlanes> colours_{};  // palette entry to each plane's value
-  std::vector<std::uint8_t> across_;  // the frame's rows scaled across, one plane at a time
+  std::array<std::uint32_t, 256> entries_{};  // palette entry to plane k's value in bits 8k to 8k+7
+  std::array<std::uint32_t, 256> packed_{};  // palette entry to its bgr0 pixel, in memory order
+  std::array<Line, kPlanes> lines_{};
+  std::array<std::vector<std::uint8_t>, kPlanes> across_;  // the frame's rows scaled across, to blend
+  std::vector<std::uint8_t> repeated_;  // one row at full width, before the chroma's pairs are averaged
   std::vector<std::uint16_t> sum_;  // one output row being blended
   std::vector<std::uint8_t> packed_planes_;  // the three full-size planes before bgr0 packing
 };

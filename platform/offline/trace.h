@@ -18,6 +18,8 @@ class Trace {
  public:
   // False with the reason when the file cannot be created.
   bool open(const std::string& path, std::string& error) { return file_.open(path, error); }
+  // Whether lines go anywhere: without a file the checksums need not be computed.
+  bool is_open() const { return file_.is_open(); }
   void line(std::string_view text);
   // False with the reason when a line failed to reach the file.
   bool close(std::string& error) { return file_.close(error); }

@@ -1,4 +1,4 @@
-// The muxer and the two encoders of the --video output, set up for byte-for-byte repeatable files.
+// The muxer and the encoders of the --video output, set up for byte-for-byte repeatable files.
 #include "platform/offline/video_file.h"
 
 extern "C" {
@@ -10,6 +10,7 @@ extern "C" {
 
 #include <algorithm>
 #include <memory>
+#include <thread>
 #include <utility>
 
 #include "platform/common/retrace.h"
@@ -18,7 +19,14 @@ namespace demo3 {
 namespace {
 
 // Enough to ride over an encoder's slow frame; each picture job holds a copy of the screen.
-constexpr std::size_t kQueuedJobs = 32;
+constexpr std::size_t kQueuedPictures = 16;
+// Each of FFV1's coders, which take turns: a few pictures each.
+constexpr std::size_t kQueuedPerCoder = 4;
+// Three seconds of sound, so that its thread may fall behind for a while without holding up the file.
+constexpr std::size_t kQueuedSound = 64;
+// The file's thread only waits for what the others encode: its jobs hold nothing but the wait.
+constexpr std::size_t kQueuedWrites = 512;
+constexpr int kCodedPixels = 4 * kFrameSize;
 constexpr const char* kOutOfMemory = "out of memory for the video frames";
 
 bool out_of_memory(std::string& error) {
@@ -32,11 +40,14 @@ VideoFile::VideoFile()
     : screen_([this](std::int64_t tick, const Frame& frame, const Palette& palette) {
         queue_picture(tick, frame, palette);
       }),
-      encoder_thread_(kQueuedJobs) {}
+      sound_thread_(kQueuedSound),
+      file_thread_(kQueuedWrites) {}
 
 VideoFile::~VideoFile() {
-  encoder_thread_.drain();  // its jobs use what is freed here
-  av_frame_free(&picture_);
+  // Their jobs use what is freed here; the file's wait on the others'.
+  file_thread_.drain();
+  for (auto& thread : coder_threads_) thread->drain();
+  sound_thread_.drain();
   av_frame_free(&sound_);
   if (muxer_ != nullptr) avio_closep(&muxer_->pb);
   avformat_free_context(muxer_);
@@ -88,8 +99,14 @@ bool VideoFile::close(std::int64_t end_tick, std::string& error) {
   // The encoder takes a short last frame of sound.
   if (!pending_sound_.empty())
     queue_sound(pending_sound_.data(), static_cast<int>(pending_sound_.size() / channels_));
-  encoder_thread_.wait_idle();
-  if (ok_) ok_ = video_.send(nullptr, error_) && audio_.send(nullptr, error_);
+  sound_thread_.wait_idle();
+  for (auto& thread : coder_threads_) thread->wait_idle();
+  file_thread_.wait_idle();
+  for (auto& coder : coders_) {
+    Packets packets;
+    if (ok_) ok_ = coder->stream().encode(nullptr, packets, error_) && video().write(packets, error_);
+  }
+  if (ok_) ok_ = audio_.send(nullptr, error_);
   if (ok_) {
     int status = av_write_trailer(muxer_);
     if (status >= 0) status = avio_closep(&muxer_->pb);
@@ -100,44 +117,61 @@ bool VideoFile::close(std::int64_t end_tick, std::string& error) {
 }
 
 bool VideoFile::open_video(const VideoSettings& settings, std::string& error) {
+  // x264's pictures refer to the ones before: one coder, on all the threads (0: as many as x264 picks).
+  int coders = 1;
+  int threads_each = settings.threads;
+  if (lossless_) {
+    // FFV1's pictures are each coded on their own, so coders side by side give the same packets as one
+    // and their count changes only the speed. Each holds a zeroed worst-case packet of 150 bytes a
+    // pixel, so there are as many as four screens' worth of pixels; the threads left code slices in each.
+    const int threads = settings.threads > 0
+                            ? settings.threads
+                            : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const Size size = settings.stored_size();
+    coders = std::clamp(kCodedPixels / (size.width * size.height), 1, threads);
+    threads_each = std::max(1, threads / coders);
+  }
+  for (int i = 0; i < coders; ++i) {
+    auto coder = std::make_unique<PictureCoder>();
+    EncodedStream& stream = coder->stream();
+    if (!stream.create(lossless_ ? "ffv1" : "libx264", error)) return false;
+    stream.codec().thread_count = threads_each;
+    AVDictionary* options = nullptr;
+    bool opened =
+        set_up_video(settings, stream.codec(), options, error) &&
+        stream.open(*muxer_, &options,
+                    i == 0 ? EncodedStream::Output::own_stream : EncodedStream::Output::another_stream,
+                    error);
+    av_dict_free(&options);
+    if (!opened || !coder->make_picture(lossless_ ? PictureFormat::bgr0 : PictureFormat::yuv420, error))
+      return false;
+    coders_.push_back(std::move(coder));
+    coder_threads_.push_back(std::make_unique<OrderedWorker>(lossless_ ? kQueuedPerCoder : kQueuedPictures));
+  }
+  return true;
+}
+
+bool VideoFile::set_up_video(const VideoSettings& settings, AVCodecContext& codec, AVDictionary*& options,
+                             std::string& error) {
   Size size = settings.stored_size();
-  scaler_.emplace(size.width, size.height, lossless_ ? PictureFormat::bgr0 : PictureFormat::yuv420);
-  if (!video_.create(lossless_ ? "ffv1" : "libx264", error)) return false;
-  AVCodecContext& codec = video_.codec();
   codec.width = size.width;
   codec.height = size.height;
   PixelAspect aspect = pixel_aspect(size);
   codec.sample_aspect_ratio = {aspect.num, aspect.den};
   codec.time_base = {1000, static_cast<int>(kRetraceTicksPer1000s)};
   if (every_retrace_) codec.framerate = {static_cast<int>(kRetraceTicksPer1000s), 1000};
-  codec.thread_count = settings.threads;
-  AVDictionary* options = nullptr;
   if (lossless_) {
     codec.pix_fmt = AV_PIX_FMT_BGR0;
     codec.gop_size = 1;  // every frame on its own, so that an editor can cut anywhere
     codec.level = 3;
     av_dict_set(&options, "slicecrc", "1", 0);
-  } else if (!set_up_x264(settings, options, error)) {
-    return false;
+    return true;
   }
-  bool opened = video_.open(*muxer_, &options, error);
-  av_dict_free(&options);
-  if (!opened) return false;
-  picture_ = av_frame_alloc();
-  if (picture_ == nullptr) return out_of_memory(error);
-  picture_->format = codec.pix_fmt;
-  picture_->width = codec.width;
-  picture_->height = codec.height;
-  return av_frame_get_buffer(picture_, 0) >= 0 || out_of_memory(error);
-}
-
-bool VideoFile::set_up_x264(const VideoSettings& settings, AVDictionary*& options, std::string& error) {
   const VideoQuality* quality = find_video_quality(settings.quality);
   if (quality == nullptr) {
     error = "there is no video quality named " + settings.quality;
     return false;
   }
-  AVCodecContext& codec = video_.codec();
   codec.pix_fmt = AV_PIX_FMT_YUV420P;
   codec.color_range = AVCOL_RANGE_MPEG;
   codec.colorspace = AVCOL_SPC_BT709;
@@ -160,10 +194,9 @@ bool VideoFile::open_audio(int sample_rate, int channels, std::string& error) {
   if (!lossless_) codec.bit_rate = 192000;
   av_channel_layout_default(&codec.ch_layout, channels);
   AVDictionary* options = nullptr;
-  // The default two-loop search takes twice the time for no difference that shows at 192 kbit/s; the
-  // sound's encoder shares its thread with the picture's.
+  // The default two-loop search takes twice the time for no difference that shows at 192 kbit/s.
   if (!lossless_) av_dict_set(&options, "aac_coder", "fast", 0);
-  bool opened = audio_.open(*muxer_, &options, error);
+  bool opened = audio_.open(*muxer_, &options, EncodedStream::Output::own_stream, error);
   av_dict_free(&options);
   if (!opened) return false;
   sound_ = av_frame_alloc();
@@ -175,34 +208,59 @@ bool VideoFile::open_audio(int sample_rate, int channels, std::string& error) {
 }
 
 void VideoFile::queue_picture(std::int64_t tick, const Frame& frame, const Palette& palette) {
-  auto screen = std::make_shared<std::pair<Frame, Palette>>(frame, palette);
-  encoder_thread_.submit([this, tick, screen] { encode_picture(tick, screen->first, screen->second); });
+  // At a constant rate the ticks in between repeat the picture before them.
+  for (std::int64_t idle = last_tick_ + 1; every_retrace_ && last_screen_ && idle < tick; ++idle)
+    queue_coding(idle, last_screen_);
+  auto screen = std::make_shared<const Screen>(frame, palette);
+  if (every_retrace_) last_screen_ = screen;
+  last_tick_ = tick;
+  queue_coding(tick, screen);
+}
+
+void VideoFile::queue_coding(std::int64_t tick, const std::shared_ptr<const Screen>& screen) {
+  std::size_t turn = next_coder_++ % coders_.size();
+  queue_encoded(*coder_threads_[turn], video(), [coder = coders_[turn].get(), tick, screen] {
+    Encoded result;
+    coder->code(tick, screen, result.packets, result.error);
+    return result;
+  });
 }
 
 void VideoFile::queue_sound(const std::int16_t* interleaved, int frames) {
   auto samples = std::make_shared<std::vector<std::int16_t>>(
       interleaved, interleaved + static_cast<std::ptrdiff_t>(frames) * channels_);
-  encoder_thread_.submit([this, samples, frames] { encode_sound(samples->data(), frames); });
+  queue_encoded(sound_thread_, audio_,
+                [this, samples, frames] { return encode_sound(samples->data(), frames); });
 }
 
-void VideoFile::encode_picture(std::int64_t tick, const Frame& frame, const Palette& palette) {
+void VideoFile::queue_encoded(OrderedWorker& thread, EncodedStream& stream, std::function<Encoded()> encode) {
+  // A job dropped after a failure on its thread breaks the promise, which ends the wait for it.
+  auto promise = std::make_shared<std::promise<Encoded>>();
+  auto encoded = std::make_shared<std::future<Encoded>>(promise->get_future());
+  thread.submit([encode = std::move(encode), promise] { promise->set_value(encode()); });
+  file_thread_.submit([this, &stream, encoded] { write(stream, *encoded); });
+}
+
+void VideoFile::write(EncodedStream& stream, std::future<Encoded>& encoded) {
   if (!ok_) return;
-  // At a constant rate the ticks in between repeat the picture before them.
-  for (std::int64_t idle = last_tick_ + 1; every_retrace_ && last_tick_ >= 0 && ok_ && idle < tick; ++idle) {
-    picture_->pts = idle;
-    ok_ = video_.send(picture_, error_);
+  Encoded result;
+  try {
+    result = encoded.get();
+  } catch (const std::future_error&) {
+    return;  // its thread failed; the exception reaches the show's thread
   }
-  if (!ok_) return;
-  if (av_frame_make_writable(picture_) < 0) return fail(kOutOfMemory);
-  scaler_->convert(frame, palette, *picture_);
-  picture_->pts = tick;
-  last_tick_ = tick;
-  ok_ = video_.send(picture_, error_);
+  if (!result.error.empty()) return fail(std::move(result.error));
+  ok_ = stream.write(result.packets, error_);
 }
 
-void VideoFile::encode_sound(const std::int16_t* interleaved, int frames) {
-  if (!ok_) return;
-  if (av_frame_make_writable(sound_) < 0) return fail(kOutOfMemory);
+VideoFile::Encoded VideoFile::encode_sound(const std::int16_t* interleaved, int frames) {
+  Encoded encoded;
+  if (sound_failed_) return encoded;
+  if (av_frame_make_writable(sound_) < 0) {
+    sound_failed_ = true;
+    encoded.error = kOutOfMemory;
+    return encoded;
+  }
   sound_->nb_samples = frames;
   if (sound_->format == AV_SAMPLE_FMT_S16) {
     std::copy(interleaved, interleaved + static_cast<std::ptrdiff_t>(frames) * channels_,
@@ -216,7 +274,8 @@ void VideoFile::encode_sound(const std::int16_t* interleaved, int frames) {
   }
   sound_->pts = sound_sent_;
   sound_sent_ += frames;
-  ok_ = audio_.send(sound_, error_);
+  sound_failed_ = !audio_.encode(sound_, encoded.packets, encoded.error);
+  return encoded;
 }
 
 void VideoFile::fail(std::string error) {

@@ -4,14 +4,16 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <functional>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/offline/encoded_stream.h"
 #include "platform/offline/ordered_worker.h"
+#include "platform/offline/picture_coder.h"
 #include "platform/offline/screen_changes.h"
-#include "platform/offline/screen_scaler.h"
 #include "platform/offline/video_settings.h"
 #include "platform/platform.h"
 
@@ -36,34 +38,55 @@ class VideoFile {
   bool close(std::int64_t end_tick, std::string& error);
 
  private:
+  // A picture or a frame of sound as its thread encoded it, for the file's thread to write in turn.
+  struct Encoded {
+    Packets packets;
+    std::string error;  // why it could not be encoded, if it could not
+  };
+
   bool open_video(const VideoSettings& settings, std::string& error);
   bool open_audio(int sample_rate, int channels, std::string& error);
-  bool set_up_x264(const VideoSettings& settings, AVDictionary*& options, std::string& error);
-  // On the show's thread: hands a copy of the work to the encoding thread.
+  // The picture encoder's settings, the same for each coder.
+  bool set_up_video(const VideoSettings& settings, AVCodecContext& codec, AVDictionary*& options,
+                    std::string& error);
+  // On the show's thread: hands a copy of the work to the encoding threads. Their packets reach the
+  // muxer from the file's thread, in the order the show gave the work, so that the file's bytes do
+  // not depend on which thread is ahead, and no encoder waits for another.
   void queue_picture(std::int64_t tick, const Frame& frame, const Palette& palette);
+  void queue_coding(std::int64_t tick, const std::shared_ptr<const Screen>& screen);
   void queue_sound(const std::int16_t* interleaved, int frames);
-  // On the encoding thread.
-  void encode_picture(std::int64_t tick, const Frame& frame, const Palette& palette);
-  void encode_sound(const std::int16_t* interleaved, int frames);
+  // Encodes on `thread`; the file's thread writes the packets to `stream` in turn.
+  void queue_encoded(OrderedWorker& thread, EncodedStream& stream, std::function<Encoded()> encode);
+  // On the file's thread, which alone writes to the muxer.
+  void write(EncodedStream& stream, std::future<Encoded>& encoded);
   void fail(std::string error);
+  // On the sound's thread.
+  Encoded encode_sound(const std::int16_t* interleaved, int frames);
+  EncodedStream& video() { return coders_.front()->stream(); }
 
   std::string path_;
   AVFormatContext* muxer_ = nullptr;
-  EncodedStream video_;
+  // x264's one coder, or FFV1's several taking turns, each on a thread of its own. The first one's
+  // stream is the video's.
+  std::vector<std::unique_ptr<PictureCoder>> coders_;
+  std::size_t next_coder_ = 0;
   EncodedStream audio_;
-  std::optional<ScreenScaler> scaler_;
   bool lossless_ = false;
   bool every_retrace_ = false;
-  std::int64_t last_tick_ = -1;  // of the last picture sent
+  std::int64_t last_tick_ = -1;  // of the last picture queued
+  std::shared_ptr<const Screen> last_screen_;  // with every_retrace_, to repeat
   ScreenChanges screen_;
-  AVFrame* picture_ = nullptr;
   AVFrame* sound_ = nullptr;
   int channels_ = 2;
   std::vector<std::int16_t> pending_sound_;  // less than one encoder frame
   std::int64_t sound_sent_ = 0;
-  bool ok_ = true;  // the encoding thread's, and anyone's once it is idle
+  bool sound_failed_ = false;  // the sound thread's
+  bool ok_ = true;  // the file thread's, and anyone's once all are idle
   std::string error_;
-  OrderedWorker encoder_thread_;  // last, so that it stops before the rest goes
+  // Last, so that they stop before the rest goes; the file's first, as its jobs wait on the others'.
+  OrderedWorker sound_thread_;
+  std::vector<std::unique_ptr<OrderedWorker>> coder_threads_;
+  OrderedWorker file_thread_;
 };
 
 }  // namespace demo3

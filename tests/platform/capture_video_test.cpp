@@ -3,6 +3,8 @@
 // fade, repeatability, errors).
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -11,6 +13,7 @@ extern "C" {
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <random>
 
 #include "platform/common/vga_colour.h"
 #include "platform/offline/encoded_stream.h"
@@ -188,6 +191,50 @@ TEST_F(CaptureVideoPicture, WholeMultiplesInRgbAreExactBlocksOfThePalettesColour
         }
       }
     }
+  }
+}
+
+// The video's bytes may not change with the way the picture is computed: every size keeps the picture
+// it had when these checksums were taken, on a frame and palette that use every colour.
+TEST(CaptureVideoPictureBytes, EverySizeKeepsItsPicture) {
+  std::minstd_rand random(23);
+  Frame frame;
+  for (auto& index : frame) index = static_cast<std::uint8_t>(random() % 256);
+  Palette palette;
+  for (auto& component : palette) component = static_cast<std::uint8_t>(random() % 64);
+  struct Case {
+    Size size;
+    PictureFormat format;
+    const char* crc;
+  };
+  const Case cases[] = {
+      {{320, 200}, PictureFormat::yuv420, "33527eaf"},   {{640, 400}, PictureFormat::yuv420, "ed5c0fb8"},
+      {{960, 600}, PictureFormat::yuv420, "ef6d4b8b"},   {{1600, 1000}, PictureFormat::yuv420, "c092f7da"},
+      {{5120, 3200}, PictureFormat::yuv420, "d84979ff"}, {{320, 240}, PictureFormat::yuv420, "ba413453"},
+      {{1280, 960}, PictureFormat::yuv420, "be70813f"},  {{1440, 1080}, PictureFormat::yuv420, "492b245c"},
+      {{1600, 1200}, PictureFormat::yuv420, "b514b6ac"}, {{1920, 1440}, PictureFormat::yuv420, "91916164"},
+      {{320, 200}, PictureFormat::bgr0, "b7375d54"},     {{960, 600}, PictureFormat::bgr0, "3f45d487"},
+      {{1280, 960}, PictureFormat::bgr0, "f624ab2b"},    {{1600, 1200}, PictureFormat::bgr0, "c1848730"},
+  };
+  for (const Case& c : cases) {
+    ScreenScaler scaler(c.size.width, c.size.height, c.format);
+    FramePtr picture = picture_for(scaler);
+    scaler.convert(frame, Palette{}, *picture);  // the colours follow the palette of each picture
+    scaler.convert(frame, palette, *picture);
+    uLong crc = crc32(0L, nullptr, 0);
+    const int planes = c.format == PictureFormat::yuv420 ? 3 : 1;
+    for (int plane = 0; plane < planes; ++plane) {
+      int bytes = c.format == PictureFormat::bgr0 ? c.size.width * 4
+                  : plane == 0                    ? c.size.width
+                                                  : c.size.width / 2;
+      int rows = plane == 0 ? c.size.height : c.size.height / 2;
+      for (int y = 0; y < rows; ++y)
+        crc = crc32(crc, picture->data[plane] + y * picture->linesize[plane], static_cast<uInt>(bytes));
+    }
+    char text[9];
+    std::snprintf(text, sizeof text, "%08lx", crc);
+    EXPECT_STREQ(text, c.crc) << c.size.width << "x" << c.size.height
+                              << (c.format == PictureFormat::bgr0 ? " rgb" : " yuv");
   }
 }
 
@@ -388,6 +435,24 @@ TEST_F(CaptureVideo, SameShowSameBytes) {
   }
 }
 
+// FFV1 codes its pictures on several encoders that take turns, each picture on its own: the file is
+// the one a single encoder writes, whatever the count, also where idle ticks repeat a picture.
+TEST_F(CaptureVideo, LosslessBytesDoNotDependOnTheThreadCount) {
+  for (bool every_retrace : {false, true}) {
+    std::string single;
+    for (int threads : {1, 3, 8}) {
+      VideoSettings settings;
+      settings.lossless = true;
+      settings.every_retrace = every_retrace;
+      settings.threads = threads;
+      ASSERT_EQ(capture("exact.mkv", {}, settings).status, 0);
+      std::string bytes = testing::slurp(out / "exact.mkv");
+      if (threads == 1) single = bytes;
+      EXPECT_TRUE(bytes == single) << threads << " threads, every retrace " << every_retrace;
+    }
+  }
+}
+
 TEST_F(CaptureVideo, FileThatCannotBeMadeEndsBeforeTheShow) {
   VideoSettings lossless;
   lossless.lossless = true;
@@ -414,7 +479,7 @@ TEST(EncodedStream, AnEncoderThatWillNotOpenIsNamed) {
     std::string error;
     ASSERT_TRUE(stream.create(name, error)) << error;
     // No picture size: every video encoder refuses that.
-    EXPECT_FALSE(stream.open(*muxer, nullptr, error));
+    EXPECT_FALSE(stream.open(*muxer, nullptr, EncodedStream::Output::own_stream, error));
     EXPECT_EQ(error.rfind(std::string("cannot open the ") + name + " encoder: ", 0), 0u) << error;
   }
 }

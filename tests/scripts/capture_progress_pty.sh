@@ -10,8 +10,9 @@ cd "$run_dir"
 
 fail() { echo "$1"; cat -v "$work/lines.txt"; exit 1; }
 
-# Enough frames that the line is redrawn a few times (every 200 ms) even on a fast machine.
-capture=(./demo3-capture --seed 1 --frames 1500 --video "$work/show.mp4" --size 320x200)
+# Enough work that the line is redrawn a few times (every 200 ms) even on a fast machine: at 320x200 the
+# capture now runs through these frames in a third of a second, at the default size in seconds.
+capture=(./demo3-capture --seed 1 --frames 1500 --video "$work/show.mp4")
 script -qec "$(printf '%q ' "${capture[@]}")" /dev/null > "$work/tty.txt"
 tr '\r' '\n' < "$work/tty.txt" > "$work/lines.txt"
 

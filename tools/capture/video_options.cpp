@@ -73,7 +73,8 @@ void add_video_options(CLI::App& app, CaptureOptions& options) {
   app.add_option_function<std::string>(
          "--threads", [&options](const std::string& text) { options.video.threads = parse_threads(text); },
          "Encoder threads, N or auto (default " + std::to_string(kDefaultEncoderThreads) +
-             "); only a fixed count gives\nthe same bytes on every machine")
+             "); only a fixed count gives\nthe same bytes on every machine (a lossless video is the "
+             "same\nwith any)")
       ->type_name("N|auto")
       ->needs(video)
       ->group(group);
