@@ -471,7 +471,7 @@ async function insecureOrigin(port) {
 // loss stays above it.
 async function saveVideo(browser, base) {
   const seed = 5;
-  const kFloorDb = 25;
+  const kFloorDb = 35;
   const page = await browser.newPage(1024, 768);
   const downloads = path.join(outDir, 'downloads');
   fs.rmSync(downloads, {recursive: true, force: true});
