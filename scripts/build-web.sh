@@ -44,7 +44,7 @@ build_source_package libopenmpt libopenmpt0 "$web/sources" "$deps" build_libopen
 
 emcmake cmake -S "$source_dir/platform/web" -B "$web/obj" -DCMAKE_BUILD_TYPE=Release -DDEMO3_WEB_DEPS="$deps" \
   > "$web/configure.log" 2>&1 || { cat "$web/configure.log" >&2; exit 1; }
-cmake --build "$web/obj" --target demo3 -j"$jobs" > "$web/build.log" 2>&1 || {
+cmake --build "$web/obj" --target demo3 painter -j"$jobs" > "$web/build.log" 2>&1 || {
   grep -v "undefined symbol:" "$web/build.log" >&2
   exit 1
 }
@@ -80,8 +80,8 @@ fi
 site=$web/site
 page=$source_dir/platform/web
 rm -rf "$site" && mkdir -p "$site/vendor"
-cp "$web/obj/demo3.js" "$web/obj/demo3.wasm" "$page"/{index.html,page.js,page.css,music_worklet.js} \
-  "$page"/{offline_worker.js,video_export.mjs,manifest.webmanifest} "$site/"
+cp "$web/obj/demo3.js" "$web/obj/demo3.wasm" "$web/obj/painter.wasm" "$page"/{index.html,page.js,page.css} \
+  "$page"/{painter.js,music_worklet.js,offline_worker.js,video_export.mjs,manifest.webmanifest} "$site/"
 tar -xzf "$web/npm/$muxer" -C "$site/vendor" --strip-components=3 package/dist/bundles/mediabunny.min.mjs
 tar -xzf "$web/npm/$muxer" -O package/LICENSE > "$site/vendor/mediabunny-LICENSE.txt"
 cp "$build_dir"/run/compomu6.it "$build_dir"/run/*.PCX "$site/"

@@ -10,12 +10,8 @@ mergeInto(LibraryManager.library, {
   demo3_show_canvas: function (shown) {
     Module.page.showCanvas(shown !== 0);
   },
-  demo3_picture_waiting: function () {
-    Module.page.pictureWaiting();
-  },
-  demo3_put_picture: function (rgba, width, height, firstRow, endRow, red, green, blue) {
-    Module.page.putPicture(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height,
-                           firstRow, endRow, [red, green, blue]);
+  demo3_show_picture: function (frame, palette) {
+    Module.page.showPicture(HEAPU8.subarray(frame, frame + 64000), HEAPU8.subarray(palette, palette + 768));
   },
   demo3_audio_open: function (sampleRate, channels) {
     return Module.page.audio.open(sampleRate, channels);
@@ -26,6 +22,9 @@ mergeInto(LibraryManager.library, {
       var samples = Module._demo3_audio_render(frames);
       return samples === 0 ? null : HEAP16.subarray(samples >> 1, (samples >> 1) + frames * channels);
     }, Module._demo3_audio_began);
+  },
+  demo3_audio_song_begun: function () {
+    Module.page.audio.songBegun();
   },
   demo3_audio_song_ended: function () {
     Module.page.audio.songEnded();

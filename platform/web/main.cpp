@@ -23,7 +23,6 @@ constexpr const char* kShowDirectory = "/show";
 
 // A latch of its own for each run: a key only ever ends the run it came in.
 KeyLatch* playing_keys = nullptr;
-WebDisplay* playing_display = nullptr;
 
 class WebClock : public Clock {
  public:
@@ -57,9 +56,7 @@ EMSCRIPTEN_KEEPALIVE int demo3_play(double seed, int sample_rate, int channels, 
   DirectoryFiles files(kShowDirectory);
   Platform platform{display, sound, console, keyboard, clock, files};
   playing_keys = &keys;
-  playing_display = &display;
   int status = run_demo(platform, 1);
-  playing_display = nullptr;
   playing_keys = nullptr;
   return status;
 }
@@ -78,11 +75,6 @@ EMSCRIPTEN_KEEPALIVE int demo3_record(double seed, int width, int height) {
   int status = record_video(static_cast<std::int64_t>(seed), {width, height}, kShowDirectory, "/video", stop);
   playing_keys = nullptr;
   return status;
-}
-
-// The browser is about to paint its page; the canvas has this many pixels.
-EMSCRIPTEN_KEEPALIVE void demo3_paint(int width, int height) {
-  if (demo3::playing_display != nullptr) demo3::playing_display->paint({width, height});
 }
 
 // The capture's offline run, writing its trace and, unless wav_path is empty, its music; answers the

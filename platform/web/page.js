@@ -1,33 +1,40 @@
 // The page around the show: loads its code and files with a progress line, starts the show on a click
 // (browsers play sound only after one) and again after it ended, draws its pictures, plays its music,
 // passes keys, clicks and taps to it, and saves it as a video. ?seed=N reproduces a show; ?offline=1 opens the form of the
-// capture's offline run, whose files come out as downloads. window.demo3 tells a test or a curious
-// reader what happened.
+// capture's offline run, whose files come out as downloads; with &frames=K (or &run=1 for the whole show)
+// it runs at once, for scripts: ?offline=1&seed=N&frames=K[&wav=1]. window.demo3 tells a test, a script or
+// a curious reader what happened.
 'use strict';
 
 (function () {
   const kShowFiles = ['compomu6.it', 'KIVI.PCX', 'ERROR.PCX', 'EARTH.PCX', 'FONTMAP.PCX', 'TEDDY1.PCX',
                       'TEDDY2.PCX', 'TEDDY3.PCX'];
-  const kCodeFiles = ['vga_font.js', 'demo3.js', 'demo3.wasm'];
+  const kCodeFiles = ['vga_font.js', 'demo3.js', 'demo3.wasm', 'painter.js', 'painter.wasm', 'music_worklet.js'];
   const params = new URLSearchParams(location.search);
   const state = {
-    phase: 'loading',  // loading, ready, playing, ended, failed
+    phase: 'loading',  // loading, ready, playing, ended, recording, capturing, captured, failed
     load: {bytes: 0, total: null, lineShownMs: null, readyMs: null},
     lines: [],
     runs: 0,  // shows started since the page loaded
     status: null,  // the last play status the show polled: position, pattern, row
-    // The rate and channels played, the output latency the browser reports (seconds), the worklet's
-    // reports (about 21 ms of sound each) and those that were not silent, the peaks of all and of the
-    // last, and the render quanta the song did not arrive in time for.
-    audio: {sampleRate: null, channels: null, latency: null, reports: 0, audibleReports: 0, peak: 0,
-            lastPeak: 0, underruns: 0},
+    // Where the music plays ('worklet' or 'script processor'), the rate and channels played, the output
+    // latency the browser reports (seconds), the music queue's reports (one as each chunk of 85 ms
+    // begins, or each block of the script processor) and those that were not silent, the peaks of all
+    // and of the last, and the output blocks the song did not arrive in time for.
+    audio: {output: null, sampleRate: null, channels: null, latency: null, reports: 0, audibleReports: 0,
+            peak: 0, lastPeak: 0, underruns: 0},
     pictures: 0,  // pictures the show gave the screen: frames and palette changes
-    paints: 0,  // of those, the ones drawn into the canvas: the last of each refresh of the monitor
+    // Of those, the ones drawn into the canvas, the last of each refresh of the monitor (told by the
+    // painter now and then; demo3.picture() tells the count at once, with the canvas's pixels).
+    paints: 0,
+    painter: null,  // where the picture is drawn: 'worker' or 'page'
     startDelayMs: null,  // from the click to the first picture on the canvas
     border: null,  // the colour around the picture: palette entry 0
     exitStatus: null,
     serviceWorker: null,  // 'ready' once the page's files are kept for a visit without the network
     offline: null,  // the offline run: its exit status and its files (name, bytes, sha256, url)
+    trace: null,  // the last offline run's trace, as text
+    wavSha256: null,  // and the SHA-256 of its WAV, where the browser computes one
     // The last video saved: exit status, file name, bytes and URL, the show's seconds in it and the
     // seconds it took.
     video: null,
@@ -43,7 +50,6 @@
   const fullScreenButton = document.getElementById('full-screen');
   const videoButton = document.getElementById('save-video');
   const videoStatus = form.querySelector('.video-status');
-  const context2d = canvas.getContext('2d');
   let clickTime = null;
   let module = null;  // the show's compiled code, once loaded
   const loaded = {};  // the bytes of each file the page loaded, for the offline run's worker
@@ -135,14 +141,17 @@
   })();
 
   // The show's music: rendered here a chunk at a time, kept this far ahead of what is heard, and played
-  // by the audio worklet on the browser's audio thread.
+  // by the music queue (music_worklet.js): in an audio worklet on the browser's audio thread, or where
+  // the browser gives the page none (plain http from another machine), in a script processor.
   const audio = {
-    kChunkFrames: 2048,
+    kChunkFrames: 4096,
     kAheadSeconds: 0.3,
+    kScriptProcessorFrames: 2048,
     context: null,
     node: null,
+    queue: null,  // the music queue itself, when it runs in the page
     channels: 2,
-    queued: 0,  // frames posted to the worklet that it has not begun
+    queued: 0,  // frames posted to the queue that it has not begun
     render: null,
     began: null,
     // Called from the click, so that the browser lets the context play.
@@ -154,7 +163,14 @@
         this.context = new Context({latencyHint: 'interactive'});
       }
       this.context.resume();
-      await this.context.audioWorklet.addModule('music_worklet.js');
+      const worklet = window.AudioWorkletNode && this.context.audioWorklet;
+      state.audio.output = worklet ? 'worklet' : 'script processor';
+      const code = URL.createObjectURL(new Blob([loaded['music_worklet.js']], {type: 'text/javascript'}));
+      if (worklet) {
+        await this.context.audioWorklet.addModule(code);
+      } else if (typeof MusicQueue === 'undefined') {
+        await loadScript(loaded['music_worklet.js']);
+      }
     },
     open(sampleRate, channels) {
       if (this.context === null) return 0;
@@ -167,11 +183,29 @@
       this.render = render;
       this.began = began;
       this.queued = 0;
-      this.node = new AudioWorkletNode(this.context, 'demo3-music', {
-        numberOfInputs: 0, outputChannelCount: [2], processorOptions: {channels: this.channels},
-      });
-      this.node.port.onmessage = (event) => this.report(event.data);
+      if (state.audio.output === 'worklet') {
+        this.node = new AudioWorkletNode(this.context, 'demo3-music', {
+          numberOfInputs: 0, outputChannelCount: [2], processorOptions: {channels: this.channels},
+        });
+        this.node.port.onmessage = (event) => this.report(event.data);
+      } else {
+        const queue = new MusicQueue(this.channels);
+        this.queue = queue;
+        this.node = this.context.createScriptProcessor(this.kScriptProcessorFrames, 0, 2);
+        this.node.onaudioprocess = ({outputBuffer, playbackTime}) => {
+          queue.play(outputBuffer.getChannelData(0), outputBuffer.getChannelData(1), playbackTime,
+                     this.context.sampleRate);
+          this.report(queue.report());
+        };
+      }
       this.node.connect(this.context.destination);
+    },
+    post(message, transfer) {
+      if (this.queue !== null) {
+        this.queue.take(message);
+      } else {
+        this.node.port.postMessage(message, transfer);
+      }
     },
     report({began, peak, underruns}) {
       // Heard at its playback time plus the context's own and the device's latency.
@@ -194,12 +228,16 @@
         const samples = this.render(this.kChunkFrames);
         if (samples === null) return;
         const copy = samples.slice();
-        this.node.port.postMessage({samples: copy}, [copy.buffer]);
+        this.post({samples: copy}, [copy.buffer]);
         this.queued += this.kChunkFrames;
       }
     },
+    // The song is attached: the queue fills from the page's next task on, not within the show's step.
+    songBegun() {
+      nextTask(() => this.fill());
+    },
     songEnded() {
-      if (this.node !== null) this.node.port.postMessage({songEnded: true});
+      if (this.node !== null) this.post({songEnded: true});
     },
     time() {
       return this.context.currentTime;
@@ -207,8 +245,64 @@
     stop() {
       if (this.node !== null) this.node.disconnect();
       this.node = null;
+      this.queue = null;
     },
   };
+
+  // The painter draws the pictures: in a worker that owns the canvas where the browser can hand one
+  // over, in the page otherwise (painter.js).
+  const painter = {
+    port: null,  // its worker, or the painter itself in the page
+    size: null,
+    reads: [],  // the callers of demo3.picture() waiting for its answer
+    async start(script, wasm) {
+      if (canvas.transferControlToOffscreen && window.Worker) {
+        const offscreen = canvas.transferControlToOffscreen();
+        this.port = new Worker(URL.createObjectURL(new Blob([script], {type: 'text/javascript'})));
+        this.port.onmessage = ({data}) => this.told(data);
+        this.port.postMessage({canvas: offscreen, wasm: wasm}, [offscreen]);
+        state.painter = 'worker';
+      } else {
+        await loadScript(script);
+        const inPage = new Painter(canvas, (message) => this.told(message));
+        await inPage.load(wasm);
+        this.port = {postMessage: (message) => inPage.take(message)};
+        state.painter = 'page';
+      }
+      if (this.size !== null) this.port.postMessage({size: this.size});
+    },
+    told({paints, border, first, picture}) {
+      if (picture) {
+        state.paints = picture.paints;
+        this.reads.shift()(picture);
+        return;
+      }
+      state.paints = paints;
+      if (first && state.startDelayMs === null && clickTime !== null) state.startDelayMs = performance.now() - clickTime;
+      if (border) {
+        state.border = border;
+        screen.style.backgroundColor = `rgb(${border[0]}, ${border[1]}, ${border[2]})`;
+      }
+    },
+    resize(width, height) {
+      if (this.size !== null && this.size[0] === width && this.size[1] === height) return;
+      this.size = [width, height];
+      if (this.port !== null) this.port.postMessage({size: this.size});
+    },
+    show(frame, palette) {
+      const [indices, colours] = [frame.slice(), palette.slice()];
+      this.port.postMessage({frame: indices, palette: colours}, [indices.buffer, colours.buffer]);
+    },
+    run() { this.port.postMessage({run: true}); },
+    read() {
+      return new Promise((resolve) => {
+        this.reads.push(resolve);
+        this.port.postMessage({read: true});
+      });
+    },
+  };
+  // What the canvas shows, as the painter last drew it: {width, height, pixels (RGBA), paints}.
+  state.picture = () => painter.read();
 
   // The picture's rectangle: the largest 4:3 one in whole device pixels, centred; the screen's own
   // colour shows around it.
@@ -222,20 +316,9 @@
     canvas.style.top = `${Math.floor((height - pictureHeight) / 2) / ratio}px`;
     canvas.style.width = `${pictureWidth / ratio}px`;
     canvas.style.height = `${pictureHeight / ratio}px`;
-    if (canvas.width !== pictureWidth || canvas.height !== pictureHeight) {
-      canvas.width = pictureWidth;
-      canvas.height = pictureHeight;
-      page.pictureWaiting();
-    }
+    painter.resize(pictureWidth, pictureHeight);
   }
   window.addEventListener('resize', placeCanvas);
-
-  let paintRequested = false;
-
-  function paint() {
-    paintRequested = false;
-    if (module !== null) module._demo3_paint(canvas.width, canvas.height);
-  }
 
   let videoExport = null;  // while a video is being saved
 
@@ -260,25 +343,11 @@
         screen.style.backgroundColor = '';
       }
     },
-    // The newest picture waits for the browser's next paint: of the pictures within one refresh of the
-    // monitor only the last is scaled and drawn.
-    pictureWaiting() {
+    // A picture the show presented, or a new palette for the one shown: the painter draws the newest
+    // at the monitor's next refresh.
+    showPicture(frame, palette) {
       state.pictures += 1;
-      if (!paintRequested) {
-        paintRequested = true;
-        requestAnimationFrame(paint);
-      }
-    },
-    putPicture(rgba, width, height, firstRow, endRow, border) {
-      if (endRow > firstRow) {
-        context2d.putImageData(new ImageData(rgba, width, height), 0, 0, 0, firstRow, width, endRow - firstRow);
-      }
-      if (state.border === null || border.some((c, i) => c !== state.border[i])) {
-        state.border = border;
-        screen.style.backgroundColor = `rgb(${border[0]}, ${border[1]}, ${border[2]})`;
-      }
-      state.paints += 1;
-      if (state.startDelayMs === null && clickTime !== null) state.startDelayMs = performance.now() - clickTime;
+      painter.show(frame, palette);
     },
     status(position, pattern, row) {
       state.status = {position: position, pattern: pattern, row: row};
@@ -353,6 +422,7 @@
       print: printLine,
       printErr: (text) => console.error(text),
     });
+    await painter.start(loaded['painter.js'], loaded['painter.wasm']);
     module.FS.mkdir('/show');
     module.FS.mkdir('/video');
     for (const name of kShowFiles) module.FS.writeFile('/show/' + name, loaded[name]);
@@ -411,6 +481,7 @@
     state.startDelayMs = null;
     state.border = null;
     state.audio.underruns = 0;
+    painter.run();
     textScreen.clear();
     await audio.create(rate);
     const status = await module.ccall('demo3_play', 'number', ['number', 'number', 'number', 'number'],
@@ -502,6 +573,7 @@
     bar.value = 0;
     const frameText = frames < 0 ? 'the whole show' : `${frames} frame${frames === 1 ? '' : 's'}`;
     showStatus(offlineForm, `Seed ${seed}, ${frameText}: starting`);
+    state.phase = 'capturing';
     state.offline = {status: null, files: []};
     const started = performance.now();
     const worker = new Worker('offline_worker.js');
@@ -534,6 +606,11 @@
           item.append(link, digest);
           results.appendChild(item);
         }
+        state.exitStatus = data.status;
+        state.trace = data.files.trace ? new TextDecoder().decode(data.files.trace) : null;
+        const wav = state.offline.files.find((file) => file.name.endsWith('.wav'));
+        state.wavSha256 = wav ? wav.sha256 : null;
+        state.phase = 'captured';
         const seconds = ((performance.now() - started) / 1000).toFixed(1);
         showStatus(offlineForm, data.status === 0 ? `Done in ${seconds} s: ${data.summary}`
                                                   : `The run failed (status ${data.status}): ${data.lines.join(' ')}`,
@@ -570,15 +647,30 @@
            '--bind 127.0.0.1 8000  and open http://127.0.0.1:8000/');
       return;
     }
-    if (!offline && !(window.AudioWorkletNode && window.isSecureContext)) {
-      fail('This browser plays the music only on a page from https:// or from this machine ' +
-           '(http://127.0.0.1 or http://localhost): serve it so, or open it in a current browser.');
+    if (!offline && !(window.AudioContext || window.webkitAudioContext)) {
+      fail('This browser plays no sound from a page (it has no Web Audio): a current Chromium, Firefox or ' +
+           'Safari does.');
       return;
     }
+    // Over plain http from another machine the browser keeps a few things from the page.
+    if (!window.isSecureContext) {
+      const notice = target.querySelector('.notice');
+      notice.textContent = offline
+        ? 'Served over plain http from another machine, the page gets no SHA-256 of its files from the ' +
+          'browser; over https://, or opened on this machine, it has them.'
+        : 'Served over plain http from another machine, the page plays its music from its own thread, ' +
+          'where a busy moment can break it up, and is not kept for a visit without the network; over ' +
+          'https://, or opened on this machine, it has neither limit.';
+      notice.hidden = false;
+    }
     registerServiceWorker();
+    // The form as the address fills it; with frames or run=1 it runs once loaded.
+    const number = (name) => (/^\d+$/.test(params.get(name) || '') ? params.get(name) : null);
+    const runAtOnce = offline && (params.has('frames') || params.get('run') === '1');
     if (offline) {
-      const seed = params.get('seed');
-      if (seed !== null && /^\d+$/.test(seed)) offlineForm.elements.seed.value = seed;
+      if (number('seed') !== null) offlineForm.elements.seed.value = number('seed');
+      if (number('frames') !== null) offlineForm.elements.frames.value = number('frames');
+      if (runAtOnce) offlineForm.elements.wav.checked = params.get('wav') === '1';
     }
     loadPage(target).then(() => {
       state.phase = 'ready';
@@ -589,6 +681,7 @@
           event.preventDefault();
           runOffline();
         });
+        if (runAtOnce) runOffline();
         return;
       }
       startButton.disabled = false;
@@ -602,8 +695,9 @@
           startButton.disabled = false;
         }));
       } else {
-        videoStatus.textContent = 'Save as video needs WebCodecs, which this browser lacks (a current Chromium ' +
-                                  'or Safari has it).';
+        videoStatus.textContent = window.isSecureContext
+          ? 'Save as video needs WebCodecs, which this browser lacks (a current Chromium or Safari has it).'
+          : 'Save as video needs WebCodecs, which browsers give only to a page from https:// or this machine.';
       }
       form.addEventListener('submit', (event) => {
         event.preventDefault();

@@ -1,8 +1,8 @@
 // "Save as video": the pictures and the music of the page's recording of the show, encoded as they are
 // handed over with the browser's WebCodecs (VP9 and Opus) and put into a WebM file by Mediabunny, the
 // muxer the build takes from the npm registry. Loaded only when a video is asked for.
-import {AudioSample, AudioSampleSource, BufferTarget, canEncodeAudio, canEncodeVideo, Output, VideoSample,
-        VideoSampleSource, WebMOutputFormat} from './vendor/mediabunny.min.mjs';
+import {AudioSample, AudioSampleSource, BufferTarget, canEncodeAudio, canEncodeVideo, Output, Quality,
+        VideoSample, VideoSampleSource, WebMOutputFormat} from './vendor/mediabunny.min.mjs';
 
 export const kWidth = 1280;
 export const kHeight = 960;
@@ -23,10 +23,12 @@ export class VideoExport {
     this.fs = fs;
     this.onProgress = onProgress;
     this.output = new Output({format: new WebMOutputFormat(), target: new BufferTarget()});
-    // The show changes its picture up to 70 times a second and the plasma is hard to code: this keeps
-    // the picture close to the capture's exact one.
-    this.video = new VideoSampleSource({codec: 'vp9', bitrate: 12000000, keyFrameInterval: 2,
-                                        latencyMode: 'realtime'});
+    // One quantizer for every picture, so that the water and the stars, which change nearly every
+    // pixel of every frame, get the bits they need while the still scenes cost little; at a fixed
+    // bitrate the encoder starved them. On VP9's 0..255 scale of current Chromium; a browser without
+    // quantizer mode falls back to the bitrate.
+    this.video = new VideoSampleSource({codec: 'vp9', quality: new Quality({quantizer: 100, bitrate: 30000000}),
+                                        keyFrameInterval: 2, latencyMode: 'realtime'});
     this.sound = new AudioSampleSource({codec: 'opus', bitrate: 160000});
     this.output.addVideoTrack(this.video, {frameRate: 70.086});
     this.output.addAudioTrack(this.sound);

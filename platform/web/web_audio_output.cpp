@@ -24,6 +24,7 @@ extern "C" {
 // Defined by the page's bridge (bridge.js).
 int demo3_audio_open(int sample_rate, int channels);
 void demo3_audio_start();
+void demo3_audio_song_begun();
 void demo3_audio_song_ended();
 double demo3_audio_time();
 void demo3_audio_stop();
@@ -63,6 +64,7 @@ void WebAudioOutput::attach(MusicStream* stream) {
   if (stream == nullptr && stream_ != nullptr) demo3_audio_song_ended();
   stream_ = stream;
   playhead_.restart();
+  if (stream != nullptr) demo3_audio_song_begun();
 }
 
 std::int64_t WebAudioOutput::frame_now() {

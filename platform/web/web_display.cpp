@@ -1,17 +1,15 @@
-// Pictures are only marked shown as the show presents them; the scaling to the canvas waits for the
-// browser's paint, so that of several frames within one refresh of the monitor only the last costs.
+// Each picture the screen shows, a present or a palette upload at a free tick, goes to the page as
+// the frame's indices and its palette; the page's painter scales only the newest at each refresh.
 #include "platform/web/web_display.h"
 
-#include "platform/common/vga_colour.h"
+#include <cstdint>
 
 namespace demo3 {
 
 extern "C" {
 // Defined by the page's bridge (bridge.js).
 void demo3_show_canvas(int shown);
-void demo3_picture_waiting();
-void demo3_put_picture(const std::uint32_t* rgba, int width, int height, int first_row, int end_row,
-                       int border_red, int border_green, int border_blue);
+void demo3_show_picture(const std::uint8_t* frame, const std::uint8_t* palette);
 }
 
 bool WebDisplay::set_mode(int mode) {
@@ -50,29 +48,8 @@ void WebDisplay::show() {
   std::int64_t tick = pacer_.current_tick();
   shown_palette_ = palette_;
   palette_waiting_ = false;
-  painted_ = false;
-  if (graphics_) demo3_picture_waiting();
+  if (graphics_) demo3_show_picture(frame_.data(), shown_palette_.data());
   pacer_.shown(tick);
-}
-
-void WebDisplay::paint(Size canvas) {
-  if (!graphics_ || canvas.width <= 0 || canvas.height <= 0) return;
-  bool kept = canvas == pixels_size_;
-  if (painted_ && kept) return;
-  if (!kept) {
-    pixels_.assign(static_cast<std::size_t>(canvas.width) * canvas.height, 0);
-    pixels_size_ = canvas;
-  }
-  // The scaler writes 0xAARRGGBB words; with red and blue swapped in its palette they are the canvas's
-  // R, G, B, A bytes in the page's little-endian memory.
-  Palette swapped = shown_palette_;
-  for (std::size_t entry = 0; entry < swapped.size(); entry += 3)
-    std::swap(swapped[entry], swapped[entry + 2]);
-  RowSpan rows = scaler_.draw(frame_, swapped, pixels_.data(), canvas, canvas.width * 4, kept);
-  painted_ = true;
-  demo3_put_picture(pixels_.data(), canvas.width, canvas.height, rows.begin, rows.end,
-                    vga_component_to_8bit(shown_palette_[0]), vga_component_to_8bit(shown_palette_[1]),
-                    vga_component_to_8bit(shown_palette_[2]));
 }
 
 }  // namespace demo3

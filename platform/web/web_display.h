@@ -1,13 +1,8 @@
 // The show's screen in the page: mode switches show or hide the canvas, presents are paced by the
-// emulated 70.086 Hz retrace on the page's clock, and the newest picture is drawn at the browser's next
-// paint, 4:3 and crisp, with palette entry 0 as the page's own colour around it.
+// emulated 70.086 Hz retrace on the page's clock, and each picture shown goes to the page's painter.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "platform/platform.h"
-#include "platform/realtime/picture_scaler.h"
 #include "platform/realtime/retrace_pacer.h"
 #include "platform/web/web_pace_clock.h"
 
@@ -22,9 +17,6 @@ class WebDisplay : public DisplayDevice {
   void present(const Frame& frame) override;
   std::string error() const override { return {}; }
 
-  // At the browser's paint: draws the picture shown last into the canvas of this many pixels, unless
-  // the canvas already holds it.
-  void paint(Size canvas);
   RetracePacer& pacer() { return pacer_; }
   WebPaceClock& clock() { return clock_; }
 
@@ -48,10 +40,6 @@ class WebDisplay : public DisplayDevice {
   Palette palette_{};  // the newest, shown at the next free tick
   Palette shown_palette_{};
   bool palette_waiting_ = false;
-  bool painted_ = false;  // the canvas holds the picture shown last
-  PictureScaler scaler_;
-  std::vector<std::uint32_t> pixels_;
-  Size pixels_size_;
 };
 
 }  // namespace demo3

@@ -9,13 +9,15 @@ const path = require('path');
 
 class Browser {
   // Chromium's own sandbox cannot start as root; elsewhere it stays on. The sound is muted unless
-  // `sound` asks for it (to the sound server of PULSE_SERVER).
-  static launch(executable, {sound = false} = {}) {
+  // `sound` asks for it (to the sound server of PULSE_SERVER). `hosts` maps names to this machine's
+  // loopback address, for a page whose origin the browser must not take for this machine.
+  static launch(executable, {sound = false, hosts = []} = {}) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'demo3-chromium-'));
     const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                   '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
                   '--remote-debugging-pipe', 'about:blank'];
     if (!sound) args.unshift('--mute-audio');
+    if (hosts.length > 0) args.unshift(`--host-resolver-rules=${hosts.map((host) => `MAP ${host} 127.0.0.1`).join(',')}`);
     if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
     // In a process group of its own, so that its helper processes end with it.
     const child = spawn(executable, args, {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true});

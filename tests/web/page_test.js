@@ -89,23 +89,50 @@ async function offlineFiles(browser, base) {
   check('the offline run shows its progress as a bar', barMoved);
 }
 
+// The offline run's address for scripts: with frames (or run=1 for the whole show) it runs as the page
+// loads, and window.demo3 has the trace and, with wav=1, the music's SHA-256, the capture's own.
+async function offlineAddress(browser, base) {
+  const kCases = [{seed: 77, query: 'frames=300&wav=1', frames: 300, wav: true},
+                  {seed: 78, query: 'run=1', frames: null, wav: false}];
+  for (const {seed, query, frames, wav} of kCases) {
+    const page = await browser.newPage(800, 600);
+    await page.goto(`${base}/index.html?offline=1&seed=${seed}&${query}`);
+    await page.waitFor("window.demo3 && ['captured', 'failed'].includes(demo3.phase)", 240000, `?${query} to run`);
+    const made = await page.evaluate('({phase: demo3.phase, status: demo3.exitStatus, trace: demo3.trace, ' +
+                                     'wavSha256: demo3.wavSha256})');
+    const tracePath = path.join(outDir, 'native-address-trace.txt');
+    const wavPath = path.join(outDir, 'native-address-music.wav');
+    capture(['--seed', String(seed), ...(frames === null ? [] : ['--frames', String(frames)]), '--trace', tracePath,
+             ...(wav ? ['--wav', wavPath] : [])]);
+    const nativeTrace = fs.readFileSync(tracePath, 'utf8');
+    const nativeWav = wav ? sha256(fs.readFileSync(wavPath)) : null;
+    if (wav) fs.rmSync(wavPath);
+    const ok = made.phase === 'captured' && made.status === 0 && made.trace === nativeTrace &&
+               made.wavSha256 === nativeWav;
+    check(`?offline=1&seed=${seed}&${query} runs by itself, window.demo3 has the capture's trace` +
+          (wav ? ' and WAV' : ' and no WAV'), ok,
+          `phase ${made.phase}, status ${made.status}, trace ${made.trace === nativeTrace ? 'the same' :
+            'first difference ' + firstDifference(nativeTrace, made.trace || '')}, WAV SHA-256 ${made.wavSha256} ` +
+          `(native ${nativeWav})`);
+  }
+}
+
 // The picture as the page shows it: the canvas a 4:3 rectangle in the middle, the page's colour around
-// it that of palette entry 0.
-const kLayout = `(() => {
-  const canvas = document.getElementById('picture');
-  const box = canvas.getBoundingClientRect();
-  const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+// it that of palette entry 0. The canvas's pixels come from the painter, which owns it.
+const kLayout = `(async () => {
+  const box = document.getElementById('picture').getBoundingClientRect();
+  const {width, height, pixels} = await demo3.picture();
   const colours = new Set();
   for (let i = 0; i < pixels.length; i += 4 * 97) colours.add(pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]);
-  return {box: [box.x, box.y, box.width, box.height].map(Math.round), backing: [canvas.width, canvas.height],
+  return {box: [box.x, box.y, box.width, box.height].map(Math.round), backing: [width, height],
           around: getComputedStyle(document.getElementById('screen')).backgroundColor,
           border: 'rgb(' + demo3.border.join(', ') + ')', pictureColours: colours.size};
 })()`;
 
 // At 1800x1200 the picture is 1600x1200: each of the frame's pixels a block of 5x6. Answers how many
 // blocks are not of one colour, and each block's colour as 0xRRGGBB.
-const kBlocks = `(() => {
-  const pixels = document.getElementById('picture').getContext('2d').getImageData(0, 0, 1600, 1200).data;
+const kBlocks = `(async () => {
+  const {pixels} = await demo3.picture();
   const colour = (x, y) => {
     const at = (y * 1600 + x) * 4;
     return (pixels[at] << 16) | (pixels[at + 1] << 8) | pixels[at + 2];
@@ -128,16 +155,15 @@ const kBlocks = `(() => {
 })()`;
 
 // The mean brightness (0..255) of a few rows across the canvas, and whether it is shown at all.
-const kBrightness = `(() => {
-  const canvas = document.getElementById('picture');
+const kBrightness = `(async () => {
   if (!document.getElementById('screen').classList.contains('graphics')) return {graphics: false};
+  const {width, height, pixels} = await demo3.picture();
   let sum = 0;
   let count = 0;
   for (let row = 1; row < 16; ++row) {
-    const y = Math.floor(canvas.height * row / 16);
-    const line = canvas.getContext('2d').getImageData(0, y, canvas.width, 1).data;
-    for (let i = 0; i < line.length; i += 4) sum += line[i] + line[i + 1] + line[i + 2];
-    count += line.length / 4 * 3;
+    const y = Math.floor(height * row / 16);
+    for (let i = y * width * 4; i < (y + 1) * width * 4; i += 4) sum += pixels[i] + pixels[i + 1] + pixels[i + 2];
+    count += width * 3;
   }
   return {graphics: true, brightness: sum / count, peak: demo3.audio.lastPeak};
 })()`;
@@ -239,7 +265,7 @@ async function realtimeShow(browser, base) {
 
   await page.send('Emulation.setDeviceMetricsOverride',
                   {width: 1000, height: 600, deviceScaleFactor: 1, mobile: false});
-  await page.waitFor("document.getElementById('picture').width === 800", 5000, 'the canvas to follow the page');
+  await page.waitFor('demo3.picture().then((picture) => picture.width === 800)', 5000, 'the canvas to follow the page');
   await new Promise((resolve) => setTimeout(resolve, 200));
   const layout = await page.evaluate(kLayout);
   check('resized, the picture is 4:3 in the middle, the page around it in palette entry 0',
@@ -269,10 +295,11 @@ async function realtimeShow(browser, base) {
   check('sound plays without an underrun and the status advances',
         advanced && audio.audibleReports > 10 && audio.peak > 0.01 && audio.underruns === 0,
         `${JSON.stringify(first)} then ${JSON.stringify(later)}, audio ${JSON.stringify(audio)}`);
-  const rates = await page.evaluate(`new Promise((resolve) => {
-    const [pictures, paints] = [demo3.pictures, demo3.paints];
-    setTimeout(() => resolve({pictures: demo3.pictures - pictures, paints: demo3.paints - paints}), 2000);
-  })`);
+  const rates = await page.evaluate(`(async () => {
+    const [pictures, paints] = [demo3.pictures, (await demo3.picture()).paints];
+    await new Promise((resolve) => setTimeout(resolve, 2000));
+    return {pictures: demo3.pictures - pictures, paints: (await demo3.picture()).paints - paints};
+  })()`);
   check('of the pictures given, at most one is painted per refresh of the monitor',
         rates.paints <= 2 * 62 && rates.paints > 2 * 30 && rates.pictures >= rates.paints,
         `${rates.pictures / 2} pictures, ${rates.paints / 2} painted a second`);
@@ -406,6 +433,37 @@ async function secondVisitOffline(browser, server, base) {
         await page.evaluate("document.querySelector('#setup .status').textContent"));
 }
 
+// Served over plain http under a name that is not this machine's (a phone opening a laptop's page on
+// the LAN), the page is no secure context: the music plays from a script processor, its status still
+// on the audio clock, and the page says what it lacks there.
+async function insecureOrigin(port) {
+  const browser = Browser.launch(kChromium, {hosts: ['demo3.test']});
+  try {
+    const page = await browser.newPage(800, 600);
+    await page.goto(`http://demo3.test:${port}/index.html?seed=6`);
+    await page.waitFor("window.demo3 && ['ready', 'failed'].includes(demo3.phase)", 60000, 'the page to load');
+    const before = await page.evaluate(`({secure: isSecureContext, phase: demo3.phase,
+      notice: document.querySelector('#setup .notice').hidden ? '' : document.querySelector('#setup .notice').textContent})`);
+    await page.click('#start');
+    await page.waitFor('demo3.status !== null', 20000, 'the first poll');
+    const first = await page.evaluate('demo3.status');
+    await page.waitFor(`demo3.status.position * 1000 + demo3.status.row > ${first.position * 1000 + first.row + 8}`,
+                       20000, 'the status to advance');
+    const later = await page.evaluate('demo3.status');
+    const audio = await page.evaluate('demo3.audio');
+    const serviceWorker = await page.evaluate('demo3.serviceWorker');
+    check('on plain http from another host the music plays from a script processor, the status advancing, ' +
+          'and the page says what it lacks there',
+          !before.secure && before.phase === 'ready' && /plain http/.test(before.notice) &&
+            audio.output === 'script processor' && audio.audibleReports > 10 && audio.underruns === 0 &&
+            first.position === 0 && serviceWorker === null,
+          `secure ${before.secure}, ${first.position}:${first.row} then ${later.position}:${later.row}, ` +
+            `audio ${JSON.stringify(audio)}, service worker ${serviceWorker}, notice "${before.notice}"`);
+  } finally {
+    await browser.close();
+  }
+}
+
 // "Save as video" over the whole show: the WebM the page downloads decodes, has the capture's pictures
 // in their order, its picture ending with the capture video's within a frame; and how close they are
 // to the capture's exact frames, scaled to the video's size as the page scales them (whole pixels, then
@@ -413,7 +471,7 @@ async function secondVisitOffline(browser, server, base) {
 // loss stays above it.
 async function saveVideo(browser, base) {
   const seed = 5;
-  const kFloorDb = 25;
+  const kFloorDb = 35;
   const page = await browser.newPage(1024, 768);
   const downloads = path.join(outDir, 'downloads');
   fs.rmSync(downloads, {recursive: true, force: true});
@@ -492,6 +550,8 @@ function pageWeight() {
     await clickEndsShow(browser, base);
     await playAgain(browser, base);
     await offlineFiles(browser, base);
+    await offlineAddress(browser, base);
+    await insecureOrigin(server.address().port);
     await saveVideo(browser, base);
     await secondVisitOffline(browser, inSubdirectory, subdirectoryBase);
   } catch (error) {
