@@ -9,6 +9,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -24,8 +25,9 @@ constexpr std::size_t kQueuedPictures = 16;
 constexpr std::size_t kQueuedPerCoder = 4;
 // Three seconds of sound, so that its thread may fall behind for a while without holding up the file.
 constexpr std::size_t kQueuedSound = 64;
-// The file's thread only waits for what the others encode: its jobs hold nothing but the wait.
-constexpr std::size_t kQueuedWrites = 512;
+// Work given to the encoders and not yet written: beyond it the show's thread waits for the oldest,
+// which bounds the packets held while one encoder is behind the other.
+constexpr std::size_t kPendingWrites = 512;
 constexpr int kCodedPixels = 4 * kFrameSize;
 constexpr const char* kOutOfMemory = "out of memory for the video frames";
 
@@ -40,12 +42,10 @@ VideoFile::VideoFile()
     : screen_([this](std::int64_t tick, const Frame& frame, const Palette& palette) {
         queue_picture(tick, frame, palette);
       }),
-      sound_thread_(kQueuedSound),
-      file_thread_(kQueuedWrites) {}
+      sound_thread_(kQueuedSound) {}
 
 VideoFile::~VideoFile() {
-  // Their jobs use what is freed here; the file's wait on the others'.
-  file_thread_.drain();
+  // Their jobs use what is freed here.
   for (auto& thread : coder_threads_) thread->drain();
   sound_thread_.drain();
   av_frame_free(&sound_);
@@ -101,7 +101,7 @@ bool VideoFile::close(std::int64_t end_tick, std::string& error) {
     queue_sound(pending_sound_.data(), static_cast<int>(pending_sound_.size() / channels_));
   sound_thread_.wait_idle();
   for (auto& thread : coder_threads_) thread->wait_idle();
-  file_thread_.wait_idle();
+  write_encoded(0);
   for (auto& coder : coders_) {
     Packets packets;
     if (ok_) ok_ = coder->stream().encode(nullptr, packets, error_) && video().write(packets, error_);
@@ -119,6 +119,7 @@ bool VideoFile::close(std::int64_t end_tick, std::string& error) {
 bool VideoFile::open_video(const VideoSettings& settings, std::string& error) {
   // x264's pictures refer to the ones before: one coder, on all the threads (0: as many as x264 picks).
   int coders = 1;
+  const Size size = settings.stored_size();
   int threads_each = settings.threads;
   if (lossless_) {
     // FFV1's pictures are each coded on their own, so coders side by side give the same packets as one
@@ -127,7 +128,6 @@ bool VideoFile::open_video(const VideoSettings& settings, std::string& error) {
     const int threads = settings.threads > 0
                             ? settings.threads
                             : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    const Size size = settings.stored_size();
     coders = std::clamp(kCodedPixels / (size.width * size.height), 1, threads);
     threads_each = std::max(1, threads / coders);
   }
@@ -143,7 +143,12 @@ bool VideoFile::open_video(const VideoSettings& settings, std::string& error) {
                     i == 0 ? EncodedStream::Output::own_stream : EncodedStream::Output::another_stream,
                     error);
     av_dict_free(&options);
-    if (!opened || !coder->make_picture(lossless_ ? PictureFormat::bgr0 : PictureFormat::yuv420, error))
+    // One coder's thread, x264's, alone sets the pace at small sizes.
+    auto conversion = coders == 1 && size.width * size.height <= kCodedPixels
+                          ? PictureCoder::Conversion::on_caller_thread
+                          : PictureCoder::Conversion::on_coder_thread;
+    if (!opened ||
+        !coder->make_picture(lossless_ ? PictureFormat::bgr0 : PictureFormat::yuv420, conversion, error))
       return false;
     coders_.push_back(std::move(coder));
     coder_threads_.push_back(std::make_unique<OrderedWorker>(lossless_ ? kQueuedPerCoder : kQueuedPictures));
@@ -209,19 +214,19 @@ bool VideoFile::open_audio(int sample_rate, int channels, std::string& error) {
 
 void VideoFile::queue_picture(std::int64_t tick, const Frame& frame, const Palette& palette) {
   // At a constant rate the ticks in between repeat the picture before them.
-  for (std::int64_t idle = last_tick_ + 1; every_retrace_ && last_screen_ && idle < tick; ++idle)
-    queue_coding(idle, last_screen_);
-  auto screen = std::make_shared<const Screen>(frame, palette);
-  if (every_retrace_) last_screen_ = screen;
+  for (std::int64_t idle = last_tick_ + 1; every_retrace_ && last_tick_ >= 0 && idle < tick; ++idle)
+    queue_coding(idle, last_input_);
+  PictureCoder::Input input = coders_.front()->prepare(std::make_shared<const Screen>(frame, palette));
+  if (every_retrace_) last_input_ = input;
   last_tick_ = tick;
-  queue_coding(tick, screen);
+  queue_coding(tick, input);
 }
 
-void VideoFile::queue_coding(std::int64_t tick, const std::shared_ptr<const Screen>& screen) {
+void VideoFile::queue_coding(std::int64_t tick, const PictureCoder::Input& input) {
   std::size_t turn = next_coder_++ % coders_.size();
-  queue_encoded(*coder_threads_[turn], video(), [coder = coders_[turn].get(), tick, screen] {
+  queue_encoded(*coder_threads_[turn], video(), [coder = coders_[turn].get(), tick, input] {
     Encoded result;
-    coder->code(tick, screen, result.packets, result.error);
+    coder->code(tick, input, result.packets, result.error);
     return result;
   });
 }
@@ -236,9 +241,20 @@ void VideoFile::queue_sound(const std::int16_t* interleaved, int frames) {
 void VideoFile::queue_encoded(OrderedWorker& thread, EncodedStream& stream, std::function<Encoded()> encode) {
   // A job dropped after a failure on its thread breaks the promise, which ends the wait for it.
   auto promise = std::make_shared<std::promise<Encoded>>();
-  auto encoded = std::make_shared<std::future<Encoded>>(promise->get_future());
+  std::future<Encoded> encoded = promise->get_future();
   thread.submit([encode = std::move(encode), promise] { promise->set_value(encode()); });
-  file_thread_.submit([this, &stream, encoded] { write(stream, *encoded); });
+  pending_.push_back({&stream, std::move(encoded)});
+  write_encoded(kPendingWrites);
+}
+
+void VideoFile::write_encoded(std::size_t most_left) {
+  for (; !pending_.empty(); pending_.pop_front()) {
+    Pending& next = pending_.front();
+    if (pending_.size() <= most_left &&
+        next.encoded.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+      return;
+    write(*next.stream, next.encoded);
+  }
 }
 
 void VideoFile::write(EncodedStream& stream, std::future<Encoded>& encoded) {
@@ -247,7 +263,7 @@ void VideoFile::write(EncodedStream& stream, std::future<Encoded>& encoded) {
   try {
     result = encoded.get();
   } catch (const std::future_error&) {
-    return;  // its thread failed; the exception reaches the show's thread
+    return;  // its thread failed; the exception comes out of its next submit() or wait_idle()
   }
   if (!result.error.empty()) return fail(std::move(result.error));
   ok_ = stream.write(result.packets, error_);

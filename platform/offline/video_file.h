@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <future>
 #include <memory>
@@ -38,10 +39,14 @@ class VideoFile {
   bool close(std::int64_t end_tick, std::string& error);
 
  private:
-  // A picture or a frame of sound as its thread encoded it, for the file's thread to write in turn.
+  // A picture or a frame of sound as its thread encoded it, for the show's thread to write in turn.
   struct Encoded {
     Packets packets;
     std::string error;  // why it could not be encoded, if it could not
+  };
+  struct Pending {
+    EncodedStream* stream;
+    std::future<Encoded> encoded;
   };
 
   bool open_video(const VideoSettings& settings, std::string& error);
@@ -50,14 +55,17 @@ class VideoFile {
   bool set_up_video(const VideoSettings& settings, AVCodecContext& codec, AVDictionary*& options,
                     std::string& error);
   // On the show's thread: hands a copy of the work to the encoding threads. Their packets reach the
-  // muxer from the file's thread, in the order the show gave the work, so that the file's bytes do
-  // not depend on which thread is ahead, and no encoder waits for another.
+  // muxer in the order the show gave the work, so that the file's bytes do not depend on which thread
+  // is ahead, and no encoder waits for another.
   void queue_picture(std::int64_t tick, const Frame& frame, const Palette& palette);
-  void queue_coding(std::int64_t tick, const std::shared_ptr<const Screen>& screen);
+  void queue_coding(std::int64_t tick, const PictureCoder::Input& input);
   void queue_sound(const std::int16_t* interleaved, int frames);
-  // Encodes on `thread`; the file's thread writes the packets to `stream` in turn.
+  // Encodes on `thread`; the packets go to `stream` in turn.
   void queue_encoded(OrderedWorker& thread, EncodedStream& stream, std::function<Encoded()> encode);
-  // On the file's thread, which alone writes to the muxer.
+  // On the show's thread, which alone writes to the muxer: the work encoded so far, in its order. It
+  // waits for the oldest only while more than `most_left` are not written, so that otherwise no
+  // encoder has to wake it.
+  void write_encoded(std::size_t most_left);
   void write(EncodedStream& stream, std::future<Encoded>& encoded);
   void fail(std::string error);
   // On the sound's thread.
@@ -74,19 +82,19 @@ class VideoFile {
   bool lossless_ = false;
   bool every_retrace_ = false;
   std::int64_t last_tick_ = -1;  // of the last picture queued
-  std::shared_ptr<const Screen> last_screen_;  // with every_retrace_, to repeat
+  PictureCoder::Input last_input_;  // with every_retrace_, to repeat
   ScreenChanges screen_;
   AVFrame* sound_ = nullptr;
   int channels_ = 2;
   std::vector<std::int16_t> pending_sound_;  // less than one encoder frame
   std::int64_t sound_sent_ = 0;
   bool sound_failed_ = false;  // the sound thread's
-  bool ok_ = true;  // the file thread's, and anyone's once all are idle
+  std::deque<Pending> pending_;  // encoding or encoded, not yet written
+  bool ok_ = true;
   std::string error_;
-  // Last, so that they stop before the rest goes; the file's first, as its jobs wait on the others'.
+  // Last, so that they stop before the rest goes.
   OrderedWorker sound_thread_;
   std::vector<std::unique_ptr<OrderedWorker>> coder_threads_;
-  OrderedWorker file_thread_;
 };
 
 }  // namespace demo3
