@@ -26,7 +26,7 @@ class PictureCoder {
   enum class Conversion {
     // In code(): a queue of work for the coder holds screens, a small part of a large picture.
     on_coder_thread,
-    // In prepare(): the coder's thread only encodes. At small sizes x264's own turn-around on that
+    // In prepare(): the coder's thread only encodes. At the screen's own size x264's turn-around on that
     // thread sets the capture's pace, and the show's thread has time to spare.
     on_caller_thread,
   };

@@ -5,11 +5,11 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/log.h>
 }
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -19,15 +19,18 @@ extern "C" {
 namespace demo3 {
 namespace {
 
-// Enough to ride over an encoder's slow frame; each picture job holds a copy of the screen.
+// Enough to ride over an encoder's slow frame. Each picture job holds a copy of the screen, or the
+// picture made of it where the show's thread converts: then as many as fit in the same memory.
 constexpr std::size_t kQueuedPictures = 16;
 // Each of FFV1's coders, which take turns: a few pictures each.
 constexpr std::size_t kQueuedPerCoder = 4;
-// Three seconds of sound, so that its thread may fall behind for a while without holding up the file.
+// Over a second of sound, so that its thread may fall behind for a while without holding up the file.
 constexpr std::size_t kQueuedSound = 64;
-// Work given to the encoders and not yet written: beyond it the show's thread waits for the oldest,
-// which bounds the packets held while one encoder is behind the other.
-constexpr std::size_t kPendingWrites = 512;
+// The file's thread takes the work to write in batches, so that it wakes once for each instead of once
+// for each picture: an encoder wakes it only if it waits for the batch's first.
+constexpr std::size_t kWritesPerJob = 8;
+// It only waits for what the others encode; this bounds the packets held while one encoder is behind.
+constexpr std::size_t kQueuedWrites = 512 / kWritesPerJob;
 constexpr int kCodedPixels = 4 * kFrameSize;
 constexpr const char* kOutOfMemory = "out of memory for the video frames";
 
@@ -42,10 +45,12 @@ VideoFile::VideoFile()
     : screen_([this](std::int64_t tick, const Frame& frame, const Palette& palette) {
         queue_picture(tick, frame, palette);
       }),
-      sound_thread_(kQueuedSound) {}
+      sound_thread_(kQueuedSound),
+      file_thread_(kQueuedWrites) {}
 
 VideoFile::~VideoFile() {
-  // Their jobs use what is freed here.
+  // Their jobs use what is freed here; the file's wait on the others'.
+  file_thread_.drain();
   for (auto& thread : coder_threads_) thread->drain();
   sound_thread_.drain();
   av_frame_free(&sound_);
@@ -99,9 +104,10 @@ bool VideoFile::close(std::int64_t end_tick, std::string& error) {
   // The encoder takes a short last frame of sound.
   if (!pending_sound_.empty())
     queue_sound(pending_sound_.data(), static_cast<int>(pending_sound_.size() / channels_));
+  hand_over_writes();
   sound_thread_.wait_idle();
   for (auto& thread : coder_threads_) thread->wait_idle();
-  write_encoded(0);
+  file_thread_.wait_idle();
   for (auto& coder : coders_) {
     Packets packets;
     if (ok_) ok_ = coder->stream().encode(nullptr, packets, error_) && video().write(packets, error_);
@@ -143,15 +149,22 @@ bool VideoFile::open_video(const VideoSettings& settings, std::string& error) {
                     i == 0 ? EncodedStream::Output::own_stream : EncodedStream::Output::another_stream,
                     error);
     av_dict_free(&options);
-    // One coder's thread, x264's, alone sets the pace at small sizes.
-    auto conversion = coders == 1 && size.width * size.height <= kCodedPixels
-                          ? PictureCoder::Conversion::on_caller_thread
-                          : PictureCoder::Conversion::on_coder_thread;
-    if (!opened ||
-        !coder->make_picture(lossless_ ? PictureFormat::bgr0 : PictureFormat::yuv420, conversion, error))
+    // At the screen's own size one coder's thread, x264's, sets the capture's pace with its own
+    // turn-around, and the show's thread has time to spare.
+    const bool on_caller = coders == 1 && size.width * size.height <= kFrameSize;
+    if (!opened || !coder->make_picture(lossless_ ? PictureFormat::bgr0 : PictureFormat::yuv420,
+                                        on_caller ? PictureCoder::Conversion::on_caller_thread
+                                                  : PictureCoder::Conversion::on_coder_thread,
+                                        error))
       return false;
+    std::size_t queued = lossless_ ? kQueuedPerCoder : kQueuedPictures;
+    if (on_caller) {
+      const auto picture_bytes = static_cast<std::size_t>(
+          av_image_get_buffer_size(stream.codec().pix_fmt, size.width, size.height, 1));
+      queued = std::max<std::size_t>(2, queued * sizeof(Screen) / picture_bytes);
+    }
     coders_.push_back(std::move(coder));
-    coder_threads_.push_back(std::make_unique<OrderedWorker>(lossless_ ? kQueuedPerCoder : kQueuedPictures));
+    coder_threads_.push_back(std::make_unique<OrderedWorker>(queued));
   }
   return true;
 }
@@ -243,18 +256,17 @@ void VideoFile::queue_encoded(OrderedWorker& thread, EncodedStream& stream, std:
   auto promise = std::make_shared<std::promise<Encoded>>();
   std::future<Encoded> encoded = promise->get_future();
   thread.submit([encode = std::move(encode), promise] { promise->set_value(encode()); });
-  pending_.push_back({&stream, std::move(encoded)});
-  write_encoded(kPendingWrites);
+  writes_.push_back({&stream, std::move(encoded)});
+  if (writes_.size() == kWritesPerJob) hand_over_writes();
 }
 
-void VideoFile::write_encoded(std::size_t most_left) {
-  for (; !pending_.empty(); pending_.pop_front()) {
-    Pending& next = pending_.front();
-    if (pending_.size() <= most_left &&
-        next.encoded.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-      return;
-    write(*next.stream, next.encoded);
-  }
+void VideoFile::hand_over_writes() {
+  if (writes_.empty()) return;
+  auto writes = std::make_shared<std::vector<Pending>>(std::move(writes_));
+  writes_.clear();
+  file_thread_.submit([this, writes] {
+    for (Pending& pending : *writes) write(*pending.stream, pending.encoded);
+  });
 }
 
 void VideoFile::write(EncodedStream& stream, std::future<Encoded>& encoded) {
@@ -263,7 +275,7 @@ void VideoFile::write(EncodedStream& stream, std::future<Encoded>& encoded) {
   try {
     result = encoded.get();
   } catch (const std::future_error&) {
-    return;  // its thread failed; the exception comes out of its next submit() or wait_idle()
+    return;  // its thread failed; the exception reaches the show's thread
   }
   if (!result.error.empty()) return fail(std::move(result.error));
   ok_ = stream.write(result.packets, error_);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <future>
 #include <memory>
@@ -39,7 +38,7 @@ class VideoFile {
   bool close(std::int64_t end_tick, std::string& error);
 
  private:
-  // A picture or a frame of sound as its thread encoded it, for the show's thread to write in turn.
+  // A picture or a frame of sound as its thread encoded it, for the file's thread to write in turn.
   struct Encoded {
     Packets packets;
     std::string error;  // why it could not be encoded, if it could not
@@ -55,17 +54,16 @@ class VideoFile {
   bool set_up_video(const VideoSettings& settings, AVCodecContext& codec, AVDictionary*& options,
                     std::string& error);
   // On the show's thread: hands a copy of the work to the encoding threads. Their packets reach the
-  // muxer in the order the show gave the work, so that the file's bytes do not depend on which thread
-  // is ahead, and no encoder waits for another.
+  // muxer from the file's thread, in the order the show gave the work, so that the file's bytes do
+  // not depend on which thread is ahead, and no encoder waits for another.
   void queue_picture(std::int64_t tick, const Frame& frame, const Palette& palette);
   void queue_coding(std::int64_t tick, const PictureCoder::Input& input);
   void queue_sound(const std::int16_t* interleaved, int frames);
-  // Encodes on `thread`; the packets go to `stream` in turn.
+  // Encodes on `thread`; the file's thread writes the packets to `stream` in turn.
   void queue_encoded(OrderedWorker& thread, EncodedStream& stream, std::function<Encoded()> encode);
-  // On the show's thread, which alone writes to the muxer: the work encoded so far, in its order. It
-  // waits for the oldest only while more than `most_left` are not written, so that otherwise no
-  // encoder has to wake it.
-  void write_encoded(std::size_t most_left);
+  // Gives the file's thread the work queued since the last batch.
+  void hand_over_writes();
+  // On the file's thread, which alone writes to the muxer.
   void write(EncodedStream& stream, std::future<Encoded>& encoded);
   void fail(std::string error);
   // On the sound's thread.
@@ -89,12 +87,13 @@ class VideoFile {
   std::vector<std::int16_t> pending_sound_;  // less than one encoder frame
   std::int64_t sound_sent_ = 0;
   bool sound_failed_ = false;  // the sound thread's
-  std::deque<Pending> pending_;  // encoding or encoded, not yet written
-  bool ok_ = true;
+  std::vector<Pending> writes_;  // for the file's thread's next batch
+  bool ok_ = true;  // the file thread's, and anyone's once all are idle
   std::string error_;
-  // Last, so that they stop before the rest goes.
+  // Last, so that they stop before the rest goes; the file's first, as its jobs wait on the others'.
   OrderedWorker sound_thread_;
   std::vector<std::unique_ptr<OrderedWorker>> coder_threads_;
+  OrderedWorker file_thread_;
 };
 
 }  // namespace demo3
