@@ -1,6 +1,9 @@
 // Converting a screen into the encoder's picture and encoding it.
 #include "platform/offline/picture_coder.h"
 
+#include <new>
+#include <utility>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/frame.h>
@@ -15,11 +18,13 @@ constexpr const char* kOutOfMemory = "out of memory for the video frames";
 
 PictureCoder::~PictureCoder() { av_frame_free(&picture_); }
 
-bool PictureCoder::make_picture(PictureFormat format, std::string& error) {
+bool PictureCoder::make_picture(PictureFormat format, Conversion conversion, std::string& error) {
   const AVCodecContext& codec = stream_.codec();
   scaler_.emplace(codec.width, codec.height, format);
+  conversion_ = conversion;
   picture_ = av_frame_alloc();
   if (picture_ != nullptr) {
+    if (conversion == Conversion::on_caller_thread) return true;
     picture_->format = codec.pix_fmt;
     picture_->width = codec.width;
     picture_->height = codec.height;
@@ -29,21 +34,39 @@ bool PictureCoder::make_picture(PictureFormat format, std::string& error) {
   return false;
 }
 
-bool PictureCoder::code(std::int64_t tick, const std::shared_ptr<const Screen>& screen, Packets& packets,
-                        std::string& error) {
+PictureCoder::Input PictureCoder::prepare(std::shared_ptr<const Screen> screen) {
+  if (conversion_ == Conversion::on_coder_thread) return {std::move(screen), nullptr};
+  const AVCodecContext& codec = stream_.codec();
+  std::shared_ptr<AVFrame> picture(av_frame_alloc(), [](AVFrame* frame) { av_frame_free(&frame); });
+  if (picture == nullptr) throw std::bad_alloc();
+  picture->format = codec.pix_fmt;
+  picture->width = codec.width;
+  picture->height = codec.height;
+  if (av_frame_get_buffer(picture.get(), 0) < 0) throw std::bad_alloc();
+  scaler_->convert(screen->first, screen->second, *picture);
+  return {nullptr, std::move(picture)};
+}
+
+bool PictureCoder::code(std::int64_t tick, const Input& input, Packets& packets, std::string& error) {
   if (failed_) return false;
-  if (screen != converted_) {
-    if (av_frame_make_writable(picture_) < 0) {
-      error = kOutOfMemory;
-      failed_ = true;
-      return false;
-    }
-    scaler_->convert(screen->first, screen->second, *picture_);
-    converted_ = screen;
+  if (input.picture) {
+    // The caller's picture may go out again at a later tick, so its time goes on a reference of its own.
+    if (av_frame_ref(picture_, input.picture.get()) < 0) return fail(error);
+  } else if (input.screen != converted_) {
+    if (av_frame_make_writable(picture_) < 0) return fail(error);
+    scaler_->convert(input.screen->first, input.screen->second, *picture_);
+    converted_ = input.screen;
   }
   picture_->pts = tick;
   failed_ = !stream_.encode(picture_, packets, error);
+  if (input.picture) av_frame_unref(picture_);
   return !failed_;
+}
+
+bool PictureCoder::fail(std::string& error) {
+  error = kOutOfMemory;
+  failed_ = true;
+  return false;
 }
 
 }  // namespace demo3

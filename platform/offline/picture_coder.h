@@ -22,6 +22,20 @@ using Screen = std::pair<Frame, Palette>;
 
 class PictureCoder {
  public:
+  // Where the screen becomes the encoder's picture.
+  enum class Conversion {
+    // In code(): a queue of work for the coder holds screens, a small part of a large picture.
+    on_coder_thread,
+    // In prepare(): the coder's thread only encodes. At the screen's own size x264's turn-around on that
+    // thread sets the capture's pace, and the show's thread has time to spare.
+    on_caller_thread,
+  };
+  // What code() takes for one tick: the screen, or its picture when the caller's thread converts.
+  struct Input {
+    std::shared_ptr<const Screen> screen;
+    std::shared_ptr<const AVFrame> picture;
+  };
+
   PictureCoder() = default;
   PictureCoder(const PictureCoder&) = delete;
   PictureCoder& operator=(const PictureCoder&) = delete;
@@ -29,17 +43,22 @@ class PictureCoder {
 
   // Set up its codec(), open it, then make the picture of its size; false with a reason.
   EncodedStream& stream() { return stream_; }
-  bool make_picture(PictureFormat format, std::string& error);
+  bool make_picture(PictureFormat format, Conversion conversion, std::string& error);
 
-  // Encodes the screen at `tick`; the screen it converted last is sent again as it stands. After a
-  // failure, which is reported once, it does nothing.
-  bool code(std::int64_t tick, const std::shared_ptr<const Screen>& screen, Packets& packets,
-            std::string& error);
+  // On the caller's thread, before the screen goes to code(); throws std::bad_alloc without memory for
+  // the picture.
+  Input prepare(std::shared_ptr<const Screen> screen);
+  // Encodes the input at `tick`; a screen converted last is sent again as it stands. After a failure,
+  // which is reported once, it does nothing.
+  bool code(std::int64_t tick, const Input& input, Packets& packets, std::string& error);
 
  private:
+  bool fail(std::string& error);
+
   EncodedStream stream_;
+  Conversion conversion_ = Conversion::on_coder_thread;
   std::optional<ScreenScaler> scaler_;
-  AVFrame* picture_ = nullptr;
+  AVFrame* picture_ = nullptr;  // the one converted here, or a reference to the caller's with its time
   std::shared_ptr<const Screen> converted_;
   bool failed_ = false;
 };

@@ -5,6 +5,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/log.h>
 }
 
@@ -18,14 +19,18 @@ extern "C" {
 namespace demo3 {
 namespace {
 
-// Enough to ride over an encoder's slow frame; each picture job holds a copy of the screen.
+// Enough to ride over an encoder's slow frame. Each picture job holds a copy of the screen, or the
+// picture made of it where the show's thread converts: then as many as fit in the same memory.
 constexpr std::size_t kQueuedPictures = 16;
 // Each of FFV1's coders, which take turns: a few pictures each.
 constexpr std::size_t kQueuedPerCoder = 4;
-// Three seconds of sound, so that its thread may fall behind for a while without holding up the file.
+// Over a second of sound, so that its thread may fall behind for a while without holding up the file.
 constexpr std::size_t kQueuedSound = 64;
-// The file's thread only waits for what the others encode: its jobs hold nothing but the wait.
-constexpr std::size_t kQueuedWrites = 512;
+// The file's thread takes the work to write in batches, so that it wakes once for each instead of once
+// for each picture: an encoder wakes it only if it waits for the batch's first.
+constexpr std::size_t kWritesPerJob = 8;
+// It only waits for what the others encode; this bounds the packets held while one encoder is behind.
+constexpr std::size_t kQueuedWrites = 512 / kWritesPerJob;
 constexpr int kCodedPixels = 4 * kFrameSize;
 constexpr const char* kOutOfMemory = "out of memory for the video frames";
 
@@ -99,6 +104,7 @@ bool VideoFile::close(std::int64_t end_tick, std::string& error) {
   // The encoder takes a short last frame of sound.
   if (!pending_sound_.empty())
     queue_sound(pending_sound_.data(), static_cast<int>(pending_sound_.size() / channels_));
+  hand_over_writes();
   sound_thread_.wait_idle();
   for (auto& thread : coder_threads_) thread->wait_idle();
   file_thread_.wait_idle();
@@ -119,6 +125,7 @@ bool VideoFile::close(std::int64_t end_tick, std::string& error) {
 bool VideoFile::open_video(const VideoSettings& settings, std::string& error) {
   // x264's pictures refer to the ones before: one coder, on all the threads (0: as many as x264 picks).
   int coders = 1;
+  const Size size = settings.stored_size();
   int threads_each = settings.threads;
   if (lossless_) {
     // FFV1's pictures are each coded on their own, so coders side by side give the same packets as one
@@ -127,7 +134,6 @@ bool VideoFile::open_video(const VideoSettings& settings, std::string& error) {
     const int threads = settings.threads > 0
                             ? settings.threads
                             : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    const Size size = settings.stored_size();
     coders = std::clamp(kCodedPixels / (size.width * size.height), 1, threads);
     threads_each = std::max(1, threads / coders);
   }
@@ -143,10 +149,22 @@ bool VideoFile::open_video(const VideoSettings& settings, std::string& error) {
                     i == 0 ? EncodedStream::Output::own_stream : EncodedStream::Output::another_stream,
                     error);
     av_dict_free(&options);
-    if (!opened || !coder->make_picture(lossless_ ? PictureFormat::bgr0 : PictureFormat::yuv420, error))
+    // At the screen's own size one coder's thread, x264's, sets the capture's pace with its own
+    // turn-around, and the show's thread has time to spare.
+    const bool on_caller = coders == 1 && size.width * size.height <= kFrameSize;
+    if (!opened || !coder->make_picture(lossless_ ? PictureFormat::bgr0 : PictureFormat::yuv420,
+                                        on_caller ? PictureCoder::Conversion::on_caller_thread
+                                                  : PictureCoder::Conversion::on_coder_thread,
+                                        error))
       return false;
+    std::size_t queued = lossless_ ? kQueuedPerCoder : kQueuedPictures;
+    if (on_caller) {
+      const auto picture_bytes = static_cast<std::size_t>(
+          av_image_get_buffer_size(stream.codec().pix_fmt, size.width, size.height, 1));
+      queued = std::max<std::size_t>(2, queued * sizeof(Screen) / picture_bytes);
+    }
     coders_.push_back(std::move(coder));
-    coder_threads_.push_back(std::make_unique<OrderedWorker>(lossless_ ? kQueuedPerCoder : kQueuedPictures));
+    coder_threads_.push_back(std::make_unique<OrderedWorker>(queued));
   }
   return true;
 }
@@ -209,19 +227,19 @@ bool VideoFile::open_audio(int sample_rate, int channels, std::string& error) {
 
 void VideoFile::queue_picture(std::int64_t tick, const Frame& frame, const Palette& palette) {
   // At a constant rate the ticks in between repeat the picture before them.
-  for (std::int64_t idle = last_tick_ + 1; every_retrace_ && last_screen_ && idle < tick; ++idle)
-    queue_coding(idle, last_screen_);
-  auto screen = std::make_shared<const Screen>(frame, palette);
-  if (every_retrace_) last_screen_ = screen;
+  for (std::int64_t idle = last_tick_ + 1; every_retrace_ && last_tick_ >= 0 && idle < tick; ++idle)
+    queue_coding(idle, last_input_);
+  PictureCoder::Input input = coders_.front()->prepare(std::make_shared<const Screen>(frame, palette));
+  if (every_retrace_) last_input_ = input;
   last_tick_ = tick;
-  queue_coding(tick, screen);
+  queue_coding(tick, input);
 }
 
-void VideoFile::queue_coding(std::int64_t tick, const std::shared_ptr<const Screen>& screen) {
+void VideoFile::queue_coding(std::int64_t tick, const PictureCoder::Input& input) {
   std::size_t turn = next_coder_++ % coders_.size();
-  queue_encoded(*coder_threads_[turn], video(), [coder = coders_[turn].get(), tick, screen] {
+  queue_encoded(*coder_threads_[turn], video(), [coder = coders_[turn].get(), tick, input] {
     Encoded result;
-    coder->code(tick, screen, result.packets, result.error);
+    coder->code(tick, input, result.packets, result.error);
     return result;
   });
 }
@@ -236,9 +254,19 @@ void VideoFile::queue_sound(const std::int16_t* interleaved, int frames) {
 void VideoFile::queue_encoded(OrderedWorker& thread, EncodedStream& stream, std::function<Encoded()> encode) {
   // A job dropped after a failure on its thread breaks the promise, which ends the wait for it.
   auto promise = std::make_shared<std::promise<Encoded>>();
-  auto encoded = std::make_shared<std::future<Encoded>>(promise->get_future());
+  std::future<Encoded> encoded = promise->get_future();
   thread.submit([encode = std::move(encode), promise] { promise->set_value(encode()); });
-  file_thread_.submit([this, &stream, encoded] { write(stream, *encoded); });
+  writes_.push_back({&stream, std::move(encoded)});
+  if (writes_.size() == kWritesPerJob) hand_over_writes();
+}
+
+void VideoFile::hand_over_writes() {
+  if (writes_.empty()) return;
+  auto writes = std::make_shared<std::vector<Pending>>(std::move(writes_));
+  writes_.clear();
+  file_thread_.submit([this, writes] {
+    for (Pending& pending : *writes) write(*pending.stream, pending.encoded);
+  });
 }
 
 void VideoFile::write(EncodedStream& stream, std::future<Encoded>& encoded) {

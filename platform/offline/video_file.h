@@ -43,6 +43,10 @@ class VideoFile {
     Packets packets;
     std::string error;  // why it could not be encoded, if it could not
   };
+  struct Pending {
+    EncodedStream* stream;
+    std::future<Encoded> encoded;
+  };
 
   bool open_video(const VideoSettings& settings, std::string& error);
   bool open_audio(int sample_rate, int channels, std::string& error);
@@ -53,10 +57,12 @@ class VideoFile {
   // muxer from the file's thread, in the order the show gave the work, so that the file's bytes do
   // not depend on which thread is ahead, and no encoder waits for another.
   void queue_picture(std::int64_t tick, const Frame& frame, const Palette& palette);
-  void queue_coding(std::int64_t tick, const std::shared_ptr<const Screen>& screen);
+  void queue_coding(std::int64_t tick, const PictureCoder::Input& input);
   void queue_sound(const std::int16_t* interleaved, int frames);
   // Encodes on `thread`; the file's thread writes the packets to `stream` in turn.
   void queue_encoded(OrderedWorker& thread, EncodedStream& stream, std::function<Encoded()> encode);
+  // Gives the file's thread the work queued since the last batch.
+  void hand_over_writes();
   // On the file's thread, which alone writes to the muxer.
   void write(EncodedStream& stream, std::future<Encoded>& encoded);
   void fail(std::string error);
@@ -74,13 +80,14 @@ class VideoFile {
   bool lossless_ = false;
   bool every_retrace_ = false;
   std::int64_t last_tick_ = -1;  // of the last picture queued
-  std::shared_ptr<const Screen> last_screen_;  // with every_retrace_, to repeat
+  PictureCoder::Input last_input_;  // with every_retrace_, to repeat
   ScreenChanges screen_;
   AVFrame* sound_ = nullptr;
   int channels_ = 2;
   std::vector<std::int16_t> pending_sound_;  // less than one encoder frame
   std::int64_t sound_sent_ = 0;
   bool sound_failed_ = false;  // the sound thread's
+  std::vector<Pending> writes_;  // for the file's thread's next batch
   bool ok_ = true;  // the file thread's, and anyone's once all are idle
   std::string error_;
   // Last, so that they stop before the rest goes; the file's first, as its jobs wait on the others'.
