@@ -15,11 +15,7 @@ void BM_VideoPicture(benchmark::State& state) {
   const int height = static_cast<int>(state.range(1));
   const auto format = state.range(2) != 0 ? demo3::PictureFormat::bgr0 : demo3::PictureFormat::yuv420;
   demo3::ScreenScaler scaler(width, height, format);
-  AVFrame* picture = av_frame_alloc();
-  picture->format = format == demo3::PictureFormat::bgr0 ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_YUV420P;
-  picture->width = width;
-  picture->height = height;
-  if (av_frame_get_buffer(picture, 0) < 0) state.SkipWithError("no picture buffer");
+  demo3::Picture picture = scaler.new_picture();
   demo3::Frame frame{};
   for (int i = 0; i < demo3::kFrameSize; ++i) frame[i] = static_cast<std::uint8_t>(i * 7 % 251);
   demo3::Palette palette{};
@@ -29,7 +25,6 @@ void BM_VideoPicture(benchmark::State& state) {
     benchmark::DoNotOptimize(picture->data[0]);
     benchmark::ClobberMemory();
   }
-  av_frame_free(&picture);
 }
 BENCHMARK(BM_VideoPicture)
     ->ArgNames({"width", "height", "rgb"})

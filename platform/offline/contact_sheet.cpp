@@ -101,12 +101,7 @@ std::vector<std::uint8_t> ContactSheet::draw(int& width, int& height) const {
     pixel[2] = bgr[0];
   };
   ScreenScaler scaler(kCellWidth, kCellHeight, PictureFormat::bgr0);
-  std::unique_ptr<AVFrame, void (*)(AVFrame*)> picture(av_frame_alloc(),
-                                                       [](AVFrame* f) { av_frame_free(&f); });
-  picture->format = AV_PIX_FMT_BGR0;
-  picture->width = kCellWidth;
-  picture->height = kCellHeight;
-  if (av_frame_get_buffer(picture.get(), 0) < 0) throw std::bad_alloc();
+  Picture picture = scaler.new_picture();
   const std::uint8_t ink[3] = {kLabelInk, kLabelInk, kLabelInk};
   for (int i = 0; i < shots; ++i) {
     const Shot& shot = in_order[static_cast<std::size_t>(i)];

@@ -1,7 +1,6 @@
 // Converting a screen into the encoder's picture and encoding it.
 #include "platform/offline/picture_coder.h"
 
-#include <new>
 #include <utility>
 
 extern "C" {
@@ -36,13 +35,7 @@ bool PictureCoder::make_picture(PictureFormat format, Conversion conversion, std
 
 PictureCoder::Input PictureCoder::prepare(std::shared_ptr<const Screen> screen) {
   if (conversion_ == Conversion::on_coder_thread) return {std::move(screen), nullptr};
-  const AVCodecContext& codec = stream_.codec();
-  std::shared_ptr<AVFrame> picture(av_frame_alloc(), [](AVFrame* frame) { av_frame_free(&frame); });
-  if (picture == nullptr) throw std::bad_alloc();
-  picture->format = codec.pix_fmt;
-  picture->width = codec.width;
-  picture->height = codec.height;
-  if (av_frame_get_buffer(picture.get(), 0) < 0) throw std::bad_alloc();
+  Picture picture = scaler_->new_picture();
   scaler_->convert(screen->first, screen->second, *picture);
   return {nullptr, std::move(picture)};
 }

@@ -10,6 +10,7 @@ extern "C" {
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <new>
 #include <utility>
 
 #include "platform/common/screen_geometry.h"
@@ -241,6 +242,18 @@ void ScreenScaler::repeat_packed(const Frame& frame, AVFrame& picture) const {
     repeat(full_block_, pixels.data(), first);
     for (int copy = 1; copy < run; ++copy) std::memcpy(first + copy * picture.linesize[0], first, row_bytes);
   }
+}
+
+void FreeFrame::operator()(AVFrame* frame) const { av_frame_free(&frame); }
+
+Picture ScreenScaler::new_picture() const {
+  Picture picture(av_frame_alloc());
+  if (picture == nullptr) throw std::bad_alloc();
+  picture->format = format_ == PictureFormat::yuv420 ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_BGR0;
+  picture->width = width_;
+  picture->height = height_;
+  if (av_frame_get_buffer(picture.get(), 0) < 0) throw std::bad_alloc();
+  return picture;
 }
 
 void ScreenScaler::convert(const Frame& frame, const Palette& palette, AVFrame& picture) {

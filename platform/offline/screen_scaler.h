@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/platform.h"
@@ -49,6 +50,11 @@ class AxisFilter {
   int block_ = 0;
 };
 
+struct FreeFrame {
+  void operator()(AVFrame* frame) const;
+};
+using Picture = std::unique_ptr<AVFrame, FreeFrame>;
+
 class ScreenScaler {
  public:
   // Width and height even, each at least the frame's.
@@ -57,6 +63,8 @@ class ScreenScaler {
   int height() const { return height_; }
   PictureFormat format() const { return format_; }
 
+  // A picture of width() x height() in format() to convert into; throws std::bad_alloc without memory.
+  Picture new_picture() const;
   // Fills a frame of width() x height() in format() (yuv420p or bgr0).
   void convert(const Frame& frame, const Palette& palette, AVFrame& picture);
 

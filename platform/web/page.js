@@ -165,9 +165,10 @@
       this.context.resume();
       const worklet = window.AudioWorkletNode && this.context.audioWorklet;
       state.audio.output = worklet ? 'worklet' : 'script processor';
-      const code = URL.createObjectURL(new Blob([loaded['music_worklet.js']], {type: 'text/javascript'}));
       if (worklet) {
+        const code = URL.createObjectURL(new Blob([loaded['music_worklet.js']], {type: 'text/javascript'}));
         await this.context.audioWorklet.addModule(code);
+        URL.revokeObjectURL(code);
       } else if (typeof MusicQueue === 'undefined') {
         await loadScript(loaded['music_worklet.js']);
       }

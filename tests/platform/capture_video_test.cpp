@@ -94,20 +94,6 @@ TEST_F(CaptureVideoTicks, NothingShownNothingWritten) {
 
 // ---- The picture ----
 
-struct FrameDeleter {
-  void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
-
-FramePtr picture_for(const ScreenScaler& scaler) {
-  FramePtr picture(av_frame_alloc());
-  picture->format = scaler.format() == PictureFormat::yuv420 ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_BGR0;
-  picture->width = scaler.width();
-  picture->height = scaler.height();
-  EXPECT_GE(av_frame_get_buffer(picture.get(), 0), 0);
-  return picture;
-}
-
 class CaptureVideoPicture : public ::testing::Test {
  protected:
   void SetUp() override { palette[3] = palette[4] = palette[5] = 63; }  // entry 1 white, entry 0 black
@@ -122,7 +108,7 @@ TEST_F(CaptureVideoPicture, ColoursGoThroughThePaletteAsBt709LimitedRange) {
   palette[4] = palette[5] = 0;  // entry 1 pure red
   frame.fill(1);
   ScreenScaler scaler(1280, 960, PictureFormat::yuv420);
-  FramePtr yuv = picture_for(scaler);
+  Picture yuv = scaler.new_picture();
   scaler.convert(frame, palette, *yuv);
   EXPECT_NEAR(luma(*yuv, 640, 480), 63, 1);
   EXPECT_NEAR(yuv->data[1][240 * yuv->linesize[1] + 320], 102, 1);
@@ -136,7 +122,7 @@ TEST_F(CaptureVideoPicture, OneColourStaysOneColourAtEverySize) {
   frame.fill(1);
   for (Size size : {Size{320, 200}, Size{320, 240}, Size{1024, 768}, Size{1280, 960}, Size{1440, 1080}}) {
     ScreenScaler scaler(size.width, size.height, PictureFormat::yuv420);
-    FramePtr yuv = picture_for(scaler);
+    Picture yuv = scaler.new_picture();
     scaler.convert(frame, palette, *yuv);
     for (int plane = 0; plane < 3; ++plane) {
       int width = plane == 0 ? size.width : size.width / 2;
@@ -155,7 +141,7 @@ TEST_F(CaptureVideoPicture, OneColourStaysOneColourAtEverySize) {
 TEST_F(CaptureVideoPicture, ColumnsStayCrispAtFourPixelsEach) {
   for (int i = 0; i < kFrameSize; ++i) frame[i] = static_cast<std::uint8_t>(i % 2);
   ScreenScaler scaler(1280, 960, PictureFormat::yuv420);
-  FramePtr yuv = picture_for(scaler);
+  Picture yuv = scaler.new_picture();
   scaler.convert(frame, palette, *yuv);
   for (int x = 0; x < 1280; ++x) ASSERT_NEAR(luma(*yuv, x, 500), x / 4 % 2 == 1 ? 235 : 16, 1) << "x " << x;
 }
@@ -163,7 +149,7 @@ TEST_F(CaptureVideoPicture, ColumnsStayCrispAtFourPixelsEach) {
 TEST_F(CaptureVideoPicture, RowsGoToFiveEachThenShrinkLinearlyAsInTheWindow) {
   for (int x = 0; x < kScreenWidth; ++x) frame[x] = 1;  // only the top row white
   ScreenScaler scaler(1280, 960, PictureFormat::yuv420);
-  FramePtr yuv = picture_for(scaler);
+  Picture yuv = scaler.new_picture();
   scaler.convert(frame, palette, *yuv);
   // Source row 0 is rows 0 to 4 of the 1280x1000 blow-up, which covers output rows 0 to 4.8: four
   // white rows, one mostly white, black below.
@@ -179,7 +165,7 @@ TEST_F(CaptureVideoPicture, WholeMultiplesInRgbAreExactBlocksOfThePalettesColour
   for (int i = 0; i < kPaletteSize; ++i) palette[i] = static_cast<std::uint8_t>(i * 5 % 64);
   for (Size size : {Size{320, 200}, Size{640, 400}, Size{1600, 1200}}) {
     ScreenScaler scaler(size.width, size.height, PictureFormat::bgr0);
-    FramePtr bgr = picture_for(scaler);
+    Picture bgr = scaler.new_picture();
     scaler.convert(frame, palette, *bgr);
     for (int y = 0; y < size.height; ++y) {
       for (int x = 0; x < size.width; ++x) {
@@ -218,7 +204,7 @@ TEST(CaptureVideoPictureBytes, EverySizeKeepsItsPicture) {
   };
   for (const Case& c : cases) {
     ScreenScaler scaler(c.size.width, c.size.height, c.format);
-    FramePtr picture = picture_for(scaler);
+    Picture picture = scaler.new_picture();
     scaler.convert(frame, Palette{}, *picture);  // the colours follow the palette of each picture
     scaler.convert(frame, palette, *picture);
     uLong crc = crc32(0L, nullptr, 0);
