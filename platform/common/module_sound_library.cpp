@@ -82,12 +82,10 @@ bool ModuleSoundLibrary::MIDASloadModule(std::string_view file_name) {
     return fail(SoundErrorCode::module_missing,
                 "cannot read module \"" + name + "\": " + missing_file_reason(directories_, name));
   }
-  std::string reason;
-  auto bytes = read_whole_file(*path, reason);
-  if (!bytes)
-    return fail(SoundErrorCode::module_unreadable, "cannot read module \"" + name + "\": " + reason);
-  auto player = load_module_with_openmpt(*bytes, settings_, reason);
-  if (!player) return fail(SoundErrorCode::module_invalid, "cannot load module \"" + name + "\": " + reason);
+  SoundErrorCode code = SoundErrorCode::ok;
+  std::string detail;
+  auto player = open_module(*path, name, code, detail);
+  if (!player) return fail(code, std::move(detail));
   if (open_channels_ > 0 && player->channel_count() > open_channels_) {
     return fail(SoundErrorCode::too_many_channels,
                 "module \"" + name + "\" needs " + std::to_string(player->channel_count()) +
@@ -95,6 +93,24 @@ bool ModuleSoundLibrary::MIDASloadModule(std::string_view file_name) {
   }
   module_ = std::move(player);
   return true;
+}
+
+std::unique_ptr<ModulePlayer> ModuleSoundLibrary::open_module(const std::filesystem::path& path,
+                                                              const std::string& name, SoundErrorCode& code,
+                                                              std::string& detail) {
+  std::string reason;
+  auto bytes = read_whole_file(path, reason);
+  if (!bytes) {
+    code = SoundErrorCode::module_unreadable;
+    detail = "cannot read module \"" + name + "\": " + reason;
+    return nullptr;
+  }
+  auto player = load_module_with_openmpt(*bytes, settings_, reason);
+  if (!player) {
+    code = SoundErrorCode::module_invalid;
+    detail = "cannot load module \"" + name + "\": " + reason;
+  }
+  return player;
 }
 
 int ModuleSoundLibrary::MIDASplayModule(bool) {

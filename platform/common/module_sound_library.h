@@ -62,6 +62,11 @@ class ModuleSoundLibrary : public SoundLibrary {
   PlayerSettings& mutable_settings() { return settings_; }
   // Records a failure: the code and the specific text that MIDASgetErrorMessage gives for it.
   bool fail(SoundErrorCode code, std::string detail);
+  // The player of the module found at `path`; null, with the failure's code and text, when it cannot be
+  // read or loaded.
+  virtual std::unique_ptr<ModulePlayer> open_module(const std::filesystem::path& path,
+                                                    const std::string& name, SoundErrorCode& code,
+                                                    std::string& detail);
   // Called at the start of every status poll (the real-time layer paces idle polls here).
   virtual void before_poll() {}
   // The song playing; null before play and after stop.

@@ -4,14 +4,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "demo/entry.h"
@@ -23,6 +26,7 @@
 #include "platform/offline/progress_line.h"
 #include "platform/offline/show_inputs.h"
 #include "platform/offline/show_length.h"
+#include "platform/offline/sound_show_record.h"
 #include "platform/offline/video_file.h"
 #include "platform/offline/wav_writer.h"
 
@@ -35,7 +39,7 @@ class OfflineKeyboard : public Keyboard {
   bool key_waiting() override {
     bool frames_done = state_.stop_after_presents >= 0 && state_.presents >= state_.stop_after_presents;
     bool key_time = state_.key_at_ns >= 0 && state_.clock.now_ns() >= state_.key_at_ns;
-    bool signalled = state_.stop_request != nullptr && state_.stop_request->load();
+    bool signalled = signal_seen();
     if (state_.time_cap_ns >= 0 && state_.clock.now_ns() >= state_.time_cap_ns)
       state_.time_cap_reached = true;
     bool key = frames_done || key_time || signalled || state_.time_cap_reached;
@@ -44,7 +48,17 @@ class OfflineKeyboard : public Keyboard {
   }
 
  private:
+  // A termination signal counts as a key in the mixing run when it comes, and in the drawing run at the
+  // same poll, so that both runs stop at one point of the show.
+  bool signal_seen() {
+    if (state_.run == ShowRun::drawing) return state_.record->signalled_at(polls_++);
+    bool signalled = state_.stop_request != nullptr && state_.stop_request->load();
+    if (state_.run == ShowRun::mixing) state_.record->key_polled(signalled);
+    return signalled || state_.abandoned.load();
+  }
+
   CaptureState& state_;
+  long long polls_ = 0;
 };
 
 class OfflineClock : public Clock {
@@ -177,6 +191,62 @@ std::uint32_t wav_bytes_of_show(const CaptureOptions& options, std::int64_t seed
       std::min<std::int64_t>(state.sound_frames * sound_format.channels * 2, kWavMaxDataBytes));
 }
 
+// The mixing run of a video's capture: the show once more, on a thread of its own, writing only the
+// video's sound and the WAV, ahead of the drawing run on the capture's thread.
+class MixingRun {
+ public:
+  MixingRun(const CaptureOptions& options, std::int64_t seed, int show_argc, VideoFile& video,
+            const OutputFile* wav, std::uint32_t wav_stream_bytes)
+      : video_(video) {
+    set_up_keys(state_, options);
+    state_.run = ShowRun::mixing;
+    state_.record = &record_;
+    state_.video_sound = &video;
+    state_.wav_stream_bytes = wav_stream_bytes;
+    thread_ = std::thread([this, directories = show_directories(options), seed, show_argc, wav] {
+      run(directories, seed, show_argc, wav);
+    });
+  }
+  MixingRun(const MixingRun&) = delete;
+  MixingRun& operator=(const MixingRun&) = delete;
+  // When the capture ends without finish(): the run is stopped as by a key and waited for.
+  ~MixingRun() {
+    if (!thread_.joinable()) return;
+    state_.abandoned = true;
+    video_.abandon();
+    thread_.join();
+  }
+
+  SoundShowRecord& record() { return record_; }
+  // Waits for the run's end; rethrows what it threw; answers why an output it wrote (the WAV) failed.
+  std::string finish() {
+    thread_.join();
+    if (failure_) std::rethrow_exception(failure_);
+    return state_.failure;
+  }
+
+ private:
+  void run(const SearchPath& directories, std::int64_t seed, int show_argc, const OutputFile* wav) {
+    try {
+      DirectoryFiles files(directories);
+      SilentConsole console;
+      std::string failure;  // the drawing run reports the show's failures
+      play_show(state_, seed, directories, files, console, wav, show_argc, failure);
+      video_.finish_audio();
+    } catch (...) {
+      failure_ = std::current_exception();
+      video_.audio_failed();
+    }
+    record_.finish();
+  }
+
+  SoundShowRecord record_;
+  CaptureState state_;
+  VideoFile& video_;
+  std::exception_ptr failure_;
+  std::thread thread_;  // last, so that it starts once the rest is set up
+};
+
 }  // namespace
 
 int run_capture(const CaptureOptions& options, int show_argc) {
@@ -239,6 +309,18 @@ int run_capture(const CaptureOptions& options, int show_argc) {
   Cp437Console cp437_console(state.outputs.includes_standard_output() ? STDERR_FILENO : STDOUT_FILENO,
                              options.console_text, "demo3-capture");
   ConsoleBesideProgress console(cp437_console, progress);
+  std::optional<MixingRun> mixing;
+  if (video) {
+    try {
+      mixing.emplace(options, seed, show_argc, *video, wav, state.wav_stream_bytes);
+    } catch (const std::system_error& failure) {
+      return capture_failed(options.video_path +
+                            ": cannot start the mixing thread: " + failure.code().message());
+    }
+    state.run = ShowRun::drawing;
+    state.record = &mixing->record();
+    wav = nullptr;  // the mixing run writes it
+  }
   std::string show_failure;
   int status = play_show(state, seed, directories, files, console, wav, show_argc, show_failure);
   progress.finish(state.clock.now_ns(), state.presents);
@@ -252,6 +334,10 @@ int run_capture(const CaptureOptions& options, int show_argc) {
   std::string video_error;
   if (video && !video->close(state.clock.retrace_tick(), video_error) && state.failure.empty()) {
     state.failure = options.video_path + ": " + video_error;
+  }
+  if (mixing) {
+    std::string wav_failure = mixing->finish();
+    if (state.failure.empty()) state.failure = wav_failure;
   }
   if (contact_sheet && state.failure.empty()) {
     contact_sheet->finish(state.clock.retrace_tick());

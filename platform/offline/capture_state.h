@@ -15,9 +15,17 @@ namespace demo3 {
 
 class ContactSheet;
 class ProgressLine;
+class SoundShowRecord;
 class VideoFile;
 
+// A capture without a video runs the show once; with one, twice side by side (see SoundShowRecord).
+enum class ShowRun { alone, mixing, drawing };
+
 struct CaptureState {
+  ShowRun run = ShowRun::alone;
+  SoundShowRecord* record = nullptr;  // in the mixing and the drawing run
+  // The mixing run ends as by a key when the capture no longer needs it.
+  std::atomic<bool> abandoned{false};
   VirtualClock clock;
   Trace trace;
   long long presents = 0;
@@ -30,7 +38,8 @@ struct CaptureState {
   long long dump_frame = -1;
   std::filesystem::path dump_dir;
   OutputFiles outputs;
-  VideoFile* video = nullptr;  // when --video asked for one
+  VideoFile* video = nullptr;  // when --video asked for one, in the drawing run
+  VideoFile* video_sound = nullptr;  // the same, in the mixing run
   ProgressLine* progress = nullptr;  // when standard error is a terminal
   ContactSheet* contact_sheet = nullptr;  // when --contact-sheet asked for one
   std::int64_t sound_frames = 0;  // of the music, rendered so far

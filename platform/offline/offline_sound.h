@@ -1,6 +1,7 @@
 // The capture's sound library: the module rendered in lockstep with the virtual clock, polls
 // answered for the frame at the clock's time, and the music optionally written to a WAV file and
-// the video.
+// the video. In the drawing run of a video's capture nothing is mixed: the song's positions come
+// from the mixing run's record.
 #pragma once
 
 #include "platform/common/module_sound_library.h"
@@ -25,12 +26,15 @@ class OfflineSoundLibrary : public ModuleSoundLibrary {
 
  protected:
   void before_poll() override;
+  std::unique_ptr<ModulePlayer> open_module(const std::filesystem::path& path, const std::string& name,
+                                            SoundErrorCode& code, std::string& detail) override;
 
  private:
   class LockstepOutput;
   CaptureState& state_;
   const OutputFile* wav_;
   LockstepOutput* lockstep_ = nullptr;  // owned by the base
+  int loads_ = 0;
 };
 
 }  // namespace demo3

@@ -24,8 +24,12 @@ namespace {
 constexpr std::size_t kQueuedPictures = 16;
 // Each of FFV1's coders, which take turns: a few pictures each.
 constexpr std::size_t kQueuedPerCoder = 4;
-// Over a second of sound, so that its thread may fall behind for a while without holding up the file.
-constexpr std::size_t kQueuedSound = 64;
+// How far the mixing run may be ahead of the file. x264 codes the show's last 75 s (pictures, credits)
+// in about half a second, while the mixing run renders and encodes sound at about 75 times real time:
+// with 43 s of AAC held (8 s of FLAC, where FFV1 sets the pace anyway) its sound is done when x264 is.
+constexpr std::size_t kSoundLeadBytes = std::size_t{1} << 20;
+// A third of a second of sound, so that the mixing run does not wait for each frame's encoding.
+constexpr std::size_t kQueuedSound = 16;
 // The file's thread takes the work to write in batches, so that it wakes once for each instead of once
 // for each picture: an encoder wakes it only if it waits for the batch's first.
 constexpr std::size_t kWritesPerJob = 8;
@@ -45,15 +49,17 @@ VideoFile::VideoFile()
     : screen_([this](std::int64_t tick, const Frame& frame, const Palette& palette) {
         queue_picture(tick, frame, palette);
       }),
+      sound_(kSoundLeadBytes),
       sound_thread_(kQueuedSound),
       file_thread_(kQueuedWrites) {}
 
 VideoFile::~VideoFile() {
-  // Their jobs use what is freed here; the file's wait on the others'.
+  // Their jobs use what is freed here; the file's wait on the others', and on sound that may not come.
+  sound_.abandon();
   file_thread_.drain();
   for (auto& thread : coder_threads_) thread->drain();
   sound_thread_.drain();
-  av_frame_free(&sound_);
+  av_frame_free(&sound_frame_);
   if (muxer_ != nullptr) avio_closep(&muxer_->pb);
   avformat_free_context(muxer_);
 }
@@ -89,23 +95,40 @@ bool VideoFile::open(const std::string& path, const VideoSettings& settings, int
   return true;
 }
 
+void VideoFile::sound_due(std::size_t frames) {
+  sound_due_ += frames;
+  const auto frame_size = static_cast<std::size_t>(audio_.codec().frame_size);
+  for (; sound_due_ >= frame_size; sound_due_ -= frame_size) queue_sound();
+}
+
 void VideoFile::write_audio(const std::int16_t* interleaved, std::size_t frames) {
   pending_sound_.insert(pending_sound_.end(), interleaved, interleaved + frames * channels_);
   int frame_size = audio_.codec().frame_size;
   std::size_t chunk = static_cast<std::size_t>(frame_size) * channels_;
   std::size_t used = 0;
   for (; pending_sound_.size() - used >= chunk; used += chunk)
-    queue_sound(pending_sound_.data() + used, frame_size);
+    queue_sound_encoding(pending_sound_.data() + used, frame_size);
   pending_sound_.erase(pending_sound_.begin(), pending_sound_.begin() + static_cast<std::ptrdiff_t>(used));
+}
+
+void VideoFile::finish_audio() {
+  // The encoder takes a short last frame of sound.
+  if (!pending_sound_.empty())
+    queue_sound_encoding(pending_sound_.data(), static_cast<int>(pending_sound_.size() / channels_));
+  sound_thread_.submit([this] { sound_.finish(); });
+}
+
+void VideoFile::audio_failed() {
+  sound_thread_.drain();
+  sound_.finish();
 }
 
 bool VideoFile::close(std::int64_t end_tick, std::string& error) {
   screen_.finish(end_tick);
-  // The encoder takes a short last frame of sound.
-  if (!pending_sound_.empty())
-    queue_sound(pending_sound_.data(), static_cast<int>(pending_sound_.size() / channels_));
+  if (sound_due_ > 0) queue_sound();
   hand_over_writes();
-  sound_thread_.wait_idle();
+  // The encoder is the mixing run's until it is done with it.
+  sound_.wait_finished();
   for (auto& thread : coder_threads_) thread->wait_idle();
   file_thread_.wait_idle();
   for (auto& coder : coders_) {
@@ -217,12 +240,12 @@ bool VideoFile::open_audio(int sample_rate, int channels, std::string& error) {
   bool opened = audio_.open(*muxer_, &options, EncodedStream::Output::own_stream, error);
   av_dict_free(&options);
   if (!opened) return false;
-  sound_ = av_frame_alloc();
-  if (sound_ == nullptr) return out_of_memory(error);
-  sound_->format = codec.sample_fmt;
-  sound_->nb_samples = codec.frame_size;
-  if (av_channel_layout_copy(&sound_->ch_layout, &codec.ch_layout) < 0) return out_of_memory(error);
-  return av_frame_get_buffer(sound_, 0) >= 0 || out_of_memory(error);
+  sound_frame_ = av_frame_alloc();
+  if (sound_frame_ == nullptr) return out_of_memory(error);
+  sound_frame_->format = codec.sample_fmt;
+  sound_frame_->nb_samples = codec.frame_size;
+  if (av_channel_layout_copy(&sound_frame_->ch_layout, &codec.ch_layout) < 0) return out_of_memory(error);
+  return av_frame_get_buffer(sound_frame_, 0) >= 0 || out_of_memory(error);
 }
 
 void VideoFile::queue_picture(std::int64_t tick, const Frame& frame, const Palette& palette) {
@@ -244,11 +267,10 @@ void VideoFile::queue_coding(std::int64_t tick, const PictureCoder::Input& input
   });
 }
 
-void VideoFile::queue_sound(const std::int16_t* interleaved, int frames) {
-  auto samples = std::make_shared<std::vector<std::int16_t>>(
-      interleaved, interleaved + static_cast<std::ptrdiff_t>(frames) * channels_);
-  queue_encoded(sound_thread_, audio_,
-                [this, samples, frames] { return encode_sound(samples->data(), frames); });
+void VideoFile::queue_sound() {
+  // Without a future: the file's thread takes it from the sound's queue.
+  writes_.push_back({&audio_, {}});
+  if (writes_.size() == kWritesPerJob) hand_over_writes();
 }
 
 void VideoFile::queue_encoded(OrderedWorker& thread, EncodedStream& stream, std::function<Encoded()> encode) {
@@ -272,43 +294,54 @@ void VideoFile::hand_over_writes() {
 void VideoFile::write(EncodedStream& stream, std::future<Encoded>& encoded) {
   if (!ok_) return;
   Encoded result;
-  try {
-    result = encoded.get();
-  } catch (const std::future_error&) {
-    return;  // its thread failed; the exception reaches the show's thread
+  if (!encoded.valid()) {
+    // The mixing run ended short of the drawing run only where it failed, which it reports itself.
+    if (!sound_.take(result.packets, result.error)) return fail("the sound ended before the pictures");
+  } else {
+    try {
+      result = encoded.get();
+    } catch (const std::future_error&) {
+      return;  // its thread failed; the exception reaches the show's thread
+    }
   }
   if (!result.error.empty()) return fail(std::move(result.error));
   ok_ = stream.write(result.packets, error_);
 }
 
-VideoFile::Encoded VideoFile::encode_sound(const std::int16_t* interleaved, int frames) {
+void VideoFile::queue_sound_encoding(const std::int16_t* interleaved, int frames) {
+  auto samples = std::make_shared<std::vector<std::int16_t>>(
+      interleaved, interleaved + static_cast<std::ptrdiff_t>(frames) * channels_);
+  sound_thread_.submit([this, samples, frames] { encode_sound(samples->data(), frames); });
+}
+
+void VideoFile::encode_sound(const std::int16_t* interleaved, int frames) {
   Encoded encoded;
-  if (sound_failed_) return encoded;
-  if (av_frame_make_writable(sound_) < 0) {
+  if (!sound_failed_ && av_frame_make_writable(sound_frame_) < 0) {
     sound_failed_ = true;
     encoded.error = kOutOfMemory;
-    return encoded;
-  }
-  sound_->nb_samples = frames;
-  if (sound_->format == AV_SAMPLE_FMT_S16) {
-    std::copy(interleaved, interleaved + static_cast<std::ptrdiff_t>(frames) * channels_,
-              reinterpret_cast<std::int16_t*>(sound_->data[0]));
-  } else {
-    for (int c = 0; c < channels_; ++c) {
-      auto* plane = reinterpret_cast<float*>(sound_->data[c]);
-      for (int i = 0; i < frames; ++i)
-        plane[i] = static_cast<float>(interleaved[i * channels_ + c]) / 32768.0f;
+  } else if (!sound_failed_) {
+    sound_frame_->nb_samples = frames;
+    if (sound_frame_->format == AV_SAMPLE_FMT_S16) {
+      std::copy(interleaved, interleaved + static_cast<std::ptrdiff_t>(frames) * channels_,
+                reinterpret_cast<std::int16_t*>(sound_frame_->data[0]));
+    } else {
+      for (int c = 0; c < channels_; ++c) {
+        auto* plane = reinterpret_cast<float*>(sound_frame_->data[c]);
+        for (int i = 0; i < frames; ++i)
+          plane[i] = static_cast<float>(interleaved[i * channels_ + c]) / 32768.0f;
+      }
     }
+    sound_frame_->pts = sound_sent_;
+    sound_sent_ += frames;
+    sound_failed_ = !audio_.encode(sound_frame_, encoded.packets, encoded.error);
   }
-  sound_->pts = sound_sent_;
-  sound_sent_ += frames;
-  sound_failed_ = !audio_.encode(sound_, encoded.packets, encoded.error);
-  return encoded;
+  sound_.put(std::move(encoded.packets), std::move(encoded.error));
 }
 
 void VideoFile::fail(std::string error) {
   ok_ = false;
   error_ = std::move(error);
+  sound_.abandon();  // nothing more is written, so the mixing run need not wait for room
 }
 
 }  // namespace demo3

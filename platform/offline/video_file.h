@@ -14,6 +14,7 @@
 #include "platform/offline/ordered_worker.h"
 #include "platform/offline/picture_coder.h"
 #include "platform/offline/screen_changes.h"
+#include "platform/offline/sound_packet_queue.h"
 #include "platform/offline/video_settings.h"
 #include "platform/platform.h"
 
@@ -29,13 +30,21 @@ class VideoFile {
   // Creates the file and sets up both encoders; false with a reason.
   bool open(const std::string& path, const VideoSettings& settings, int sample_rate, int channels,
             std::string& error);
-  // The screen's changes at the retrace tick in which they happen.
+  // The drawing run of the show (see SoundShowRecord), on its thread. The screen's changes at the
+  // retrace tick in which they happen; the frames of sound the mixing run renders at this point.
   void palette_set(std::int64_t tick, const Palette& palette) { screen_.palette_set(tick, palette); }
   void presented(std::int64_t tick, const Frame& frame) { screen_.presented(tick, frame); }
+  void sound_due(std::size_t frames);
+  // The mixing run, on its own thread: its sound, for the sound's thread to encode; then the end of it,
+  // or that it failed.
   void write_audio(const std::int16_t* interleaved, std::size_t frames);
-  // Holds the last picture up to the end tick and finishes the file; false with the first failure
-  // since open.
+  void finish_audio();
+  void audio_failed();
+  // Once the drawing run is done: holds the last picture up to the end tick and, once the mixing run
+  // has finished its sound, finishes the file; false with the first failure since open.
   bool close(std::int64_t end_tick, std::string& error);
+  // The file will not be finished: the mixing run's sound is no longer waited for.
+  void abandon() { sound_.abandon(); }
 
  private:
   // A picture or a frame of sound as its thread encoded it, for the file's thread to write in turn.
@@ -58,7 +67,8 @@ class VideoFile {
   // not depend on which thread is ahead, and no encoder waits for another.
   void queue_picture(std::int64_t tick, const Frame& frame, const Palette& palette);
   void queue_coding(std::int64_t tick, const PictureCoder::Input& input);
-  void queue_sound(const std::int16_t* interleaved, int frames);
+  // The next frame of the mixing run's sound, in the file's order.
+  void queue_sound();
   // Encodes on `thread`; the file's thread writes the packets to `stream` in turn.
   void queue_encoded(OrderedWorker& thread, EncodedStream& stream, std::function<Encoded()> encode);
   // Gives the file's thread the work queued since the last batch.
@@ -66,8 +76,9 @@ class VideoFile {
   // On the file's thread, which alone writes to the muxer.
   void write(EncodedStream& stream, std::future<Encoded>& encoded);
   void fail(std::string error);
-  // On the sound's thread.
-  Encoded encode_sound(const std::int16_t* interleaved, int frames);
+  // From the mixing run's thread to the sound's, which puts the packets in the sound's queue.
+  void queue_sound_encoding(const std::int16_t* interleaved, int frames);
+  void encode_sound(const std::int16_t* interleaved, int frames);
   EncodedStream& video() { return coders_.front()->stream(); }
 
   std::string path_;
@@ -82,11 +93,13 @@ class VideoFile {
   std::int64_t last_tick_ = -1;  // of the last picture queued
   PictureCoder::Input last_input_;  // with every_retrace_, to repeat
   ScreenChanges screen_;
-  AVFrame* sound_ = nullptr;
+  AVFrame* sound_frame_ = nullptr;
   int channels_ = 2;
   std::vector<std::int16_t> pending_sound_;  // less than one encoder frame
   std::int64_t sound_sent_ = 0;
   bool sound_failed_ = false;  // the sound thread's
+  std::size_t sound_due_ = 0;  // the drawing run's count of frames not yet a whole encoder frame
+  SoundPacketQueue sound_;
   std::vector<Pending> writes_;  // for the file's thread's next batch
   bool ok_ = true;  // the file thread's, and anyone's once all are idle
   std::string error_;

@@ -11,9 +11,12 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <random>
+#include <thread>
 
 #include "platform/common/vga_colour.h"
 #include "platform/offline/encoded_stream.h"
@@ -419,6 +422,48 @@ TEST_F(CaptureVideo, SameShowSameBytes) {
     EXPECT_GT(first.size(), 10000u);
     EXPECT_TRUE(first == testing::slurp(out / "b.mkv")) << "lossless " << lossless;
   }
+}
+
+// With a video the show runs twice, one run mixing the sound ahead of the one that draws: the drawing
+// run's polls answer as the single run's do, so its trace is the trace without a video.
+TEST_F(CaptureVideo, TheTraceIsTheSameWithAndWithoutAVideo) {
+  CaptureOptions options;
+  options.frames = 40;
+  Result alone = run(options, "alone.txt");
+  options.video_path = (out / "show.mkv").string();
+  options.wav_path = (out / "show.wav").string();
+  Result with_video = run(options, "with_video.txt");
+  ASSERT_EQ(alone.status, 0);
+  ASSERT_EQ(with_video.status, 0);
+  EXPECT_GT(alone.trace.size(), 100u);
+  EXPECT_EQ(with_video.trace, alone.trace);
+  EXPECT_EQ(with_video.console, alone.console);
+}
+
+// A termination signal comes at any moment, when the mixing run is ahead: both runs still stop at one
+// point of the show, so that the sound (the WAV and the video's) ends where the pictures do.
+TEST_F(CaptureVideo, ASignalStopsTheSoundAndThePicturesAtOnePoint) {
+  std::atomic<bool> stop{false};
+  std::thread signal([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    stop = true;
+  });
+  CaptureOptions options;
+  options.stop_request = &stop;
+  options.video_path = (out / "show.mp4").string();
+  options.wav_path = (out / "show.wav").string();
+  options.video.size = Size{320, 200};
+  Result result = run(options);
+  signal.join();
+  ASSERT_EQ(result.status, 0);
+  ASSERT_NE(std::find(result.trace.begin(), result.trace.end(), "key"), result.trace.end());
+  double seconds = wav_seconds(out / "show.wav");
+  EXPECT_LT(seconds, 31 * 1.28) << "the show was not stopped";
+  VideoFacts facts = read_video(out / "show.mp4");
+  ASSERT_EQ(facts.streams.size(), 2u);
+  EXPECT_NEAR(facts.streams[1].seconds, seconds, 0.025);
+  EXPECT_GE(facts.streams[0].seconds, seconds - 0.002);
+  EXPECT_LE(facts.streams[0].seconds, seconds + kTick + 0.002);
 }
 
 // FFV1 codes its pictures on several encoders that take turns, each picture on its own: the file is
