@@ -5,6 +5,7 @@ extern "C" {
 #include <libavcodec/packet.h>
 }
 
+#include <algorithm>
 #include <utility>
 
 namespace demo3 {
@@ -14,9 +15,38 @@ void SoundPacketQueue::wake(std::unique_lock<std::mutex>& lock, bool wake) {
   if (wake) changed_.notify_all();
 }
 
+SoundPacketQueue::Held SoundPacketQueue::held(std::unique_ptr<AVPacket, PacketDeleter> packet) {
+  Held held{{}, packet->pts, packet->dts, packet->duration, packet->flags, nullptr};
+  if (packet->side_data_elems > 0) {
+    held.whole = std::move(packet);
+  } else {
+    held.data.assign(packet->data, packet->data + packet->size);
+  }
+  return held;
+}
+
+std::unique_ptr<AVPacket, PacketDeleter> SoundPacketQueue::packet_of(Held& held) {
+  if (held.whole) return std::move(held.whole);
+  std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
+  if (packet == nullptr || av_new_packet(packet.get(), static_cast<int>(held.data.size())) < 0)
+    return nullptr;
+  std::copy(held.data.begin(), held.data.end(), packet->data);
+  packet->pts = held.pts;
+  packet->dts = held.dts;
+  packet->duration = held.duration;
+  packet->flags = held.flags;
+  return packet;
+}
+
 void SoundPacketQueue::put(Packets packets, std::string error) {
+  std::vector<Held> frame;
+  frame.reserve(packets.size());
   std::size_t bytes = 0;
-  for (const auto& packet : packets) bytes += static_cast<std::size_t>(packet->size);
+  for (auto& packet : packets) {
+    bytes += static_cast<std::size_t>(packet->size);
+    frame.push_back(held(std::move(packet)));
+  }
+  packets.clear();
   std::unique_lock lock(mutex_);
   if (bytes_ >= byte_limit_ && !abandoned_) {
     putter_waits_ = true;
@@ -24,7 +54,7 @@ void SoundPacketQueue::put(Packets packets, std::string error) {
     putter_waits_ = false;
   }
   if (abandoned_) return;
-  frames_.push_back({std::move(packets), std::move(error), bytes});
+  frames_.push_back({std::move(frame), std::move(error), bytes});
   bytes_ += bytes;
   wake(lock, takers_waiting_ > 0);
 }
@@ -55,7 +85,15 @@ bool SoundPacketQueue::take(Packets& packets, std::string& error) {
   frames_.pop_front();
   bytes_ -= frame.bytes;
   wake(lock, putter_waits_ && bytes_ <= byte_limit_ / 2);
-  packets = std::move(frame.packets);
+  packets.clear();
+  for (Held& held : frame.packets) {
+    packets.push_back(packet_of(held));
+    if (packets.back() == nullptr) {
+      packets.clear();
+      error = "out of memory for the sound's packets";
+      return true;
+    }
+  }
   error = std::move(frame.error);
   return true;
 }

@@ -1,12 +1,16 @@
 // The video's sound, encoded on the thread of the show's mixing run, on its way to the file's thread,
 // frame by frame in order. The mixing run may be far ahead of the pictures; the bytes held bound how far.
+// The packets wait as their bytes and times alone, which takes half the memory of libav's packets.
 #pragma once
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/offline/encoded_stream.h"
 
@@ -30,11 +34,21 @@ class SoundPacketQueue {
   void wait_finished();
 
  private:
+  // A packet as it waits: one that carries side data waits whole.
+  struct Held {
+    std::vector<std::uint8_t> data;
+    std::int64_t pts, dts, duration;
+    int flags;
+    std::unique_ptr<AVPacket, PacketDeleter> whole;
+  };
   struct Frame {
-    Packets packets;
+    std::vector<Held> packets;
     std::string error;
     std::size_t bytes;
   };
+  static Held held(std::unique_ptr<AVPacket, PacketDeleter> packet);
+  // Null when there is no memory for it.
+  static std::unique_ptr<AVPacket, PacketDeleter> packet_of(Held& held);
   // Unlocks, then wakes the waiting side if `wake`.
   void wake(std::unique_lock<std::mutex>& lock, bool wake);
 
