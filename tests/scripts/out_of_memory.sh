@@ -48,6 +48,14 @@ for kb in $(seq 50000 50000 1000000); do
 done
 [ "$demo_limit" -gt 0 ] || fail "no limit up to 1 GB lets the show start: $(cat stderr)"
 
+# Whether the program dies under a limit of $1 KB before its main runs: a library that crashes while it
+# is loaded (libpixman's constructor does, in a window of a few hundred KB) also ends `--version`.
+dies_loading() {
+  local status=0
+  (ulimit -v "$1" && exec ./demo3-capture --version) >/dev/null 2>&1 || status=$?
+  [ "$status" -gt 128 ]
+}
+
 # Runs a short capture under a limit of $1 KB with the arguments after it, outputs in $work/limited.
 # Status 127 is the dynamic loader's: the program never started.
 check_limited() {
@@ -55,6 +63,7 @@ check_limited() {
   shift
   rm -rf "$work/limited" && mkdir "$work/limited"
   (ulimit -v "$kb" && exec ./demo3-capture --seed 1 "$@") >/dev/null 2>"$work/limited.err" || status=$?
+  [ "$status" -gt 128 ] && dies_loading "$kb" && status=127
   case $status in
     0 | 127) ;;
     1) [ -s "$work/limited.err" ] && ! grep -q 'std::\|what()' "$work/limited.err" \
