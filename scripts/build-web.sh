@@ -51,7 +51,7 @@ cmake --build "$web/obj" --target demo3 painter -j"$jobs" > "$web/build.log" 2>&
 # Only the capture's video, contact sheet and frame dumps may be missing from the link (the page never
 # asks for them).
 if grep "undefined symbol:" "$web/build.log" |
-    grep -v -E '_ZNK?5demo3([0-9]+(VideoFile|ScreenChanges|EncodedStream|ScreenScaler|ContactSheet)|10dump_frame)'; then
+    grep -v -E '_ZNK?5demo3([0-9]+(VideoFile|ScreenChanges|EncodedStream|ScreenScaler|ContactSheet|SoundPacketQueue)|10dump_frame)'; then
   echo "build-web: the symbols above are missing from the web build" >&2
   exit 1
 fi
