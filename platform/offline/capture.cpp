@@ -232,12 +232,17 @@ class MixingRun {
       SilentConsole console;
       std::string failure;  // the drawing run reports the show's failures
       play_show(state_, seed, directories, files, console, wav, show_argc, failure);
-      video_.finish_audio();
     } catch (...) {
       failure_ = std::current_exception();
-      video_.audio_failed();
     }
+    // The record is whole once the show has ended: the drawing run never waits on the sound's end.
     record_.finish();
+    try {
+      if (!failure_) video_.finish_audio();
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+    if (failure_) video_.audio_failed();
   }
 
   SoundShowRecord record_;
