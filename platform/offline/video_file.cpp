@@ -260,24 +260,23 @@ void VideoFile::queue_picture(std::int64_t tick, const Frame& frame, const Palet
 
 void VideoFile::queue_coding(std::int64_t tick, const PictureCoder::Input& input) {
   std::size_t turn = next_coder_++ % coders_.size();
-  queue_encoded(*coder_threads_[turn], video(), [coder = coders_[turn].get(), tick, input] {
+  // A job dropped after a failure on its thread breaks the promise, which ends the wait for it.
+  auto promise = std::make_shared<std::promise<Encoded>>();
+  std::future<Encoded> encoded = promise->get_future();
+  coder_threads_[turn]->submit([coder = coders_[turn].get(), tick, input, promise] {
     Encoded result;
     coder->code(tick, input, result.packets, result.error);
-    return result;
+    promise->set_value(std::move(result));
   });
+  add_write(video(), std::move(encoded));
 }
 
 void VideoFile::queue_sound() {
   // Without a future: the file's thread takes it from the sound's queue.
-  writes_.push_back({&audio_, {}});
-  if (writes_.size() == kWritesPerJob) hand_over_writes();
+  add_write(audio_, {});
 }
 
-void VideoFile::queue_encoded(OrderedWorker& thread, EncodedStream& stream, std::function<Encoded()> encode) {
-  // A job dropped after a failure on its thread breaks the promise, which ends the wait for it.
-  auto promise = std::make_shared<std::promise<Encoded>>();
-  std::future<Encoded> encoded = promise->get_future();
-  thread.submit([encode = std::move(encode), promise] { promise->set_value(encode()); });
+void VideoFile::add_write(EncodedStream& stream, std::future<Encoded> encoded) {
   writes_.push_back({&stream, std::move(encoded)});
   if (writes_.size() == kWritesPerJob) hand_over_writes();
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -69,8 +68,8 @@ class VideoFile {
   void queue_coding(std::int64_t tick, const PictureCoder::Input& input);
   // The next frame of the mixing run's sound, in the file's order.
   void queue_sound();
-  // Encodes on `thread`; the file's thread writes the packets to `stream` in turn.
-  void queue_encoded(OrderedWorker& thread, EncodedStream& stream, std::function<Encoded()> encode);
+  // The file's thread writes the packets to `stream` in turn; a frame of sound comes without a future.
+  void add_write(EncodedStream& stream, std::future<Encoded> encoded);
   // Gives the file's thread the work queued since the last batch.
   void hand_over_writes();
   // On the file's thread, which alone writes to the muxer.
