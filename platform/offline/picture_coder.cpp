@@ -33,11 +33,19 @@ bool PictureCoder::make_picture(PictureFormat format, Conversion conversion, std
   return false;
 }
 
-PictureCoder::Input PictureCoder::prepare(std::shared_ptr<const Screen> screen) {
-  if (conversion_ == Conversion::on_coder_thread) return {std::move(screen), nullptr};
+PictureCoder::Input PictureCoder::prepare(const Frame& frame, const Palette& palette) {
+  if (conversion_ == Conversion::on_coder_thread)
+    return {std::make_shared<const Screen>(frame, palette), nullptr};
   Picture picture = scaler_->new_picture();
-  scaler_->convert(screen->first, screen->second, *picture);
-  return {nullptr, std::move(picture)};
+  if (previous_picture_) {
+    scaler_->convert_changes(frame, palette, previous_screen_.first, previous_screen_.second,
+                             *previous_picture_, *picture);
+  } else {
+    scaler_->convert(frame, palette, *picture);
+  }
+  previous_screen_ = {frame, palette};
+  previous_picture_ = std::move(picture);
+  return {nullptr, previous_picture_};
 }
 
 bool PictureCoder::code(std::int64_t tick, const Input& input, Packets& packets, std::string& error) {

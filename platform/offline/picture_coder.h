@@ -47,7 +47,7 @@ class PictureCoder {
 
   // On the caller's thread, before the screen goes to code(); throws std::bad_alloc without memory for
   // the picture.
-  Input prepare(std::shared_ptr<const Screen> screen);
+  Input prepare(const Frame& frame, const Palette& palette);
   // Encodes the input at `tick`; a screen converted last is sent again as it stands. After a failure,
   // which is reported once, it does nothing.
   bool code(std::int64_t tick, const Input& input, Packets& packets, std::string& error);
@@ -60,6 +60,9 @@ class PictureCoder {
   std::optional<ScreenScaler> scaler_;
   AVFrame* picture_ = nullptr;  // the one converted here, or a reference to the caller's with its time
   std::shared_ptr<const Screen> converted_;
+  // The last screen prepare() converted and its picture, from which the next copies what did not change.
+  Screen previous_screen_;
+  std::shared_ptr<const AVFrame> previous_picture_;
   bool failed_ = false;
 };
 

@@ -3,7 +3,10 @@
 #include "platform/offline/screen_scaler.h"
 
 extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/buffer.h>
 #include <libavutil/frame.h>
+#include <libavutil/imgutils.h>
 }
 
 #include <algorithm>
@@ -20,6 +23,11 @@ namespace demo3 {
 namespace {
 
 constexpr int kWeightBits = 6;
+constexpr int kLineAlign = 32;  // as av_frame_get_buffer aligns the rows of these sizes
+
+AVPixelFormat pixel_format(PictureFormat format) {
+  return format == PictureFormat::yuv420 ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_BGR0;
+}
 constexpr int kWeightTotal = 1 << kWeightBits;
 constexpr int kRounding = kWeightTotal / 2;
 
@@ -60,6 +68,15 @@ void repeat(int run, const Value* line, std::uint8_t* out) {
 void average_pairs(const std::uint8_t* __restrict pairs, int count, std::uint8_t* __restrict out) {
   for (int x = 0; x < count; ++x)
     out[x] = static_cast<std::uint8_t>((pairs[2 * x] + pairs[2 * x + 1] + 1) >> 1);
+}
+
+// The columns compared at once when only changed pixels are converted: a star is a pixel or two, so
+// most blocks of a starfield's row pair are untouched.
+constexpr int kChangeBlock = 16;
+
+// The rounded-up mean of each byte of two words, (a + b + 1) >> 1 per byte, as two taps of 32/64 give it.
+std::uint32_t byte_means(std::uint32_t a, std::uint32_t b) {
+  return (a | b) - (((a ^ b) & 0xfefefefeU) >> 1);
 }
 
 }  // namespace
@@ -134,6 +151,11 @@ ScreenScaler::ScreenScaler(int width, int height, PictureFormat format)
   repeated_.resize(static_cast<std::size_t>(width));
   if (format == PictureFormat::bgr0)
     packed_planes_.resize(static_cast<std::size_t>(kPlanes) * width * height);
+  const int bytes = av_image_get_buffer_size(pixel_format(format), width, height, kLineAlign);
+  // Encoders may read a little past the last row, as they may in any frame's buffer.
+  pictures_.reset(
+      av_buffer_pool_init(static_cast<std::size_t>(bytes) + AV_INPUT_BUFFER_PADDING_SIZE, nullptr));
+  if (pictures_ == nullptr) throw std::bad_alloc();
 }
 
 void ScreenScaler::load_palette(const Palette& palette) {
@@ -244,20 +266,98 @@ void ScreenScaler::repeat_packed(const Frame& frame, AVFrame& picture) const {
   }
 }
 
+bool ScreenScaler::at_screen_size() const {
+  return format_ == PictureFormat::yuv420 && width_ == kScreenWidth && height_ == kScreenHeight;
+}
+
+void ScreenScaler::convert_pairs(const std::uint8_t* top, int pair, int first, int last,
+                                 AVFrame& picture) const {
+  const std::uint8_t* bottom = top + kScreenWidth;
+  std::uint8_t* luma_top = picture.data[0] + static_cast<std::ptrdiff_t>(2 * pair) * picture.linesize[0];
+  std::uint8_t* luma_bottom = luma_top + picture.linesize[0];
+  std::uint8_t* cb = picture.data[1] + static_cast<std::ptrdiff_t>(pair) * picture.linesize[1];
+  std::uint8_t* cr = picture.data[2] + static_cast<std::ptrdiff_t>(pair) * picture.linesize[2];
+  for (int x = first; x < last; x += 2) {
+    const std::uint32_t a = entries_[top[x]];
+    const std::uint32_t b = entries_[top[x + 1]];
+    const std::uint32_t c = entries_[bottom[x]];
+    const std::uint32_t d = entries_[bottom[x + 1]];
+    luma_top[x] = static_cast<std::uint8_t>(a);
+    luma_top[x + 1] = static_cast<std::uint8_t>(b);
+    luma_bottom[x] = static_cast<std::uint8_t>(c);
+    luma_bottom[x + 1] = static_cast<std::uint8_t>(d);
+    // Across first, then down, each rounded, as the filters of the other sizes do it.
+    const std::uint32_t mean = byte_means(byte_means(a, b), byte_means(c, d));
+    cb[x / 2] = static_cast<std::uint8_t>(mean >> 8);
+    cr[x / 2] = static_cast<std::uint8_t>(mean >> 16);
+  }
+}
+
+void ScreenScaler::copy_pairs(const AVFrame& from, int pair, int first, int last, AVFrame& picture) {
+  for (int row = 2 * pair; row < 2 * pair + 2; ++row) {
+    std::memcpy(picture.data[0] + static_cast<std::ptrdiff_t>(row) * picture.linesize[0] + first,
+                from.data[0] + static_cast<std::ptrdiff_t>(row) * from.linesize[0] + first,
+                static_cast<std::size_t>(last - first));
+  }
+  for (int plane = 1; plane < kPlanes; ++plane) {
+    std::memcpy(picture.data[plane] + static_cast<std::ptrdiff_t>(pair) * picture.linesize[plane] + first / 2,
+                from.data[plane] + static_cast<std::ptrdiff_t>(pair) * from.linesize[plane] + first / 2,
+                static_cast<std::size_t>(last - first) / 2);
+  }
+}
+
+void ScreenScaler::convert_changes(const Frame& frame, const Palette& palette, const Frame& before,
+                                   const Palette& before_palette, const AVFrame& before_picture,
+                                   AVFrame& picture) {
+  if (!at_screen_size() || palette != before_palette) return convert(frame, palette, picture);
+  load_palette(palette);
+  for (int pair = 0; pair < kScreenHeight / 2; ++pair) {
+    const std::uint8_t* top = frame.data() + 2 * pair * kScreenWidth;
+    const std::uint8_t* old = before.data() + 2 * pair * kScreenWidth;
+    auto unchanged = [&](int x) {
+      return std::memcmp(top + x, old + x, kChangeBlock) == 0 &&
+             std::memcmp(top + kScreenWidth + x, old + kScreenWidth + x, kChangeBlock) == 0;
+    };
+    // Runs of blocks alike, so that an untouched row pair is one copy.
+    for (int first = 0; first < kScreenWidth;) {
+      const bool same = unchanged(first);
+      int last = first + kChangeBlock;
+      while (last < kScreenWidth && unchanged(last) == same) last += kChangeBlock;
+      if (same) {
+        copy_pairs(before_picture, pair, first, last, picture);
+      } else {
+        convert_pairs(top, pair, first, last, picture);
+      }
+      first = last;
+    }
+  }
+}
+
 void FreeFrame::operator()(AVFrame* frame) const { av_frame_free(&frame); }
+
+void ScreenScaler::FreePool::operator()(AVBufferPool* pool) const { av_buffer_pool_uninit(&pool); }
 
 Picture ScreenScaler::new_picture() const {
   Picture picture(av_frame_alloc());
   if (picture == nullptr) throw std::bad_alloc();
-  picture->format = format_ == PictureFormat::yuv420 ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_BGR0;
+  picture->format = pixel_format(format_);
   picture->width = width_;
   picture->height = height_;
-  if (av_frame_get_buffer(picture.get(), 0) < 0) throw std::bad_alloc();
+  picture->buf[0] = av_buffer_pool_get(pictures_.get());
+  if (picture->buf[0] == nullptr ||
+      av_image_fill_arrays(picture->data, picture->linesize, picture->buf[0]->data,
+                           static_cast<AVPixelFormat>(picture->format), width_, height_, kLineAlign) < 0)
+    throw std::bad_alloc();
   return picture;
 }
 
 void ScreenScaler::convert(const Frame& frame, const Palette& palette, AVFrame& picture) {
   load_palette(palette);
+  if (at_screen_size()) {
+    for (int pair = 0; pair < kScreenHeight / 2; ++pair)
+      convert_pairs(frame.data() + 2 * pair * kScreenWidth, pair, 0, kScreenWidth, picture);
+    return;
+  }
   const bool yuv = format_ == PictureFormat::yuv420;
   if (!yuv && full_block_ > 0 && rows_[0].block() > 0) return repeat_packed(frame, picture);
   const std::size_t plane_size = static_cast<std::size_t>(width_) * height_;

@@ -12,6 +12,7 @@
 
 #include "platform/platform.h"
 
+struct AVBufferPool;
 struct AVFrame;
 
 namespace demo3 {
@@ -64,9 +65,15 @@ class ScreenScaler {
   PictureFormat format() const { return format_; }
 
   // A picture of width() x height() in format() to convert into; throws std::bad_alloc without memory.
+  // Its memory comes back to this scaler for the next one when the last reference to it is gone.
   Picture new_picture() const;
   // Fills a frame of width() x height() in format() (yuv420p or bgr0).
   void convert(const Frame& frame, const Palette& palette, AVFrame& picture);
+  // convert() of a frame shown after `before`, whose picture is `before_picture`. At the screen's own
+  // size in yuv420 with the same palette, only the blocks of pixels that changed are converted and the
+  // rest is copied: the same bytes, in a fraction of the time where a few pixels move (the stars).
+  void convert_changes(const Frame& frame, const Palette& palette, const Frame& before,
+                       const Palette& before_palette, const AVFrame& before_picture, AVFrame& picture);
 
  private:
   static constexpr int kPlanes = 3;
@@ -80,10 +87,22 @@ class ScreenScaler {
   void scale_down(int plane, std::uint8_t* out, int out_stride);
   // bgr0 straight from the palette when both axes are whole multiples.
   void repeat_packed(const Frame& frame, AVFrame& picture) const;
+  // yuv420 at the screen's size: each output row pair and its chroma row come from one source row pair,
+  // whose columns [first, last) (even) are converted here or copied from an earlier picture.
+  bool at_screen_size() const;
+  void convert_pairs(const std::uint8_t* top, int pair, int first, int last, AVFrame& picture) const;
+  static void copy_pairs(const AVFrame& from, int pair, int first, int last, AVFrame& picture);
+
+  struct FreePool {
+    void operator()(AVBufferPool* pool) const;
+  };
 
   int width_;
   int height_;
   PictureFormat format_;
+  // A picture a retrace that lives until x264 has it would otherwise be a fresh allocation on one thread
+  // freed on another, which leaves the heap of every thread holding memory.
+  std::unique_ptr<AVBufferPool, FreePool> pictures_;
   std::vector<AxisFilter> columns_;  // per plane
   std::vector<AxisFilter> rows_;
   int full_block_ = 0;  // the columns' run length before the chroma is halved, 0 when they blend

@@ -252,7 +252,7 @@ void VideoFile::queue_picture(std::int64_t tick, const Frame& frame, const Palet
   // At a constant rate the ticks in between repeat the picture before them.
   for (std::int64_t idle = last_tick_ + 1; every_retrace_ && last_tick_ >= 0 && idle < tick; ++idle)
     queue_coding(idle, last_input_);
-  PictureCoder::Input input = coders_.front()->prepare(std::make_shared<const Screen>(frame, palette));
+  PictureCoder::Input input = coders_.front()->prepare(frame, palette);
   if (every_retrace_) last_input_ = input;
   last_tick_ = tick;
   queue_coding(tick, input);

@@ -17,6 +17,7 @@ extern "C" {
 #include <memory>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "platform/common/vga_colour.h"
 #include "platform/offline/encoded_stream.h"
@@ -183,6 +184,23 @@ TEST_F(CaptureVideoPicture, WholeMultiplesInRgbAreExactBlocksOfThePalettesColour
   }
 }
 
+// What the encoder reads of a picture: each plane's rows at their width, without the padding.
+std::vector<std::uint8_t> visible_bytes(const AVFrame& picture, PictureFormat format) {
+  std::vector<std::uint8_t> bytes;
+  const int planes = format == PictureFormat::yuv420 ? 3 : 1;
+  for (int plane = 0; plane < planes; ++plane) {
+    int width = format == PictureFormat::bgr0 ? picture.width * 4
+                : plane == 0                  ? picture.width
+                                              : picture.width / 2;
+    int rows = plane == 0 ? picture.height : picture.height / 2;
+    for (int y = 0; y < rows; ++y) {
+      const std::uint8_t* row = picture.data[plane] + y * picture.linesize[plane];
+      bytes.insert(bytes.end(), row, row + width);
+    }
+  }
+  return bytes;
+}
+
 // The video's bytes may not change with the way the picture is computed: every size keeps the picture
 // it had when these checksums were taken, on a frame and palette that use every colour.
 TEST(CaptureVideoPictureBytes, EverySizeKeepsItsPicture) {
@@ -210,20 +228,64 @@ TEST(CaptureVideoPictureBytes, EverySizeKeepsItsPicture) {
     Picture picture = scaler.new_picture();
     scaler.convert(frame, Palette{}, *picture);  // the colours follow the palette of each picture
     scaler.convert(frame, palette, *picture);
-    uLong crc = crc32(0L, nullptr, 0);
-    const int planes = c.format == PictureFormat::yuv420 ? 3 : 1;
-    for (int plane = 0; plane < planes; ++plane) {
-      int bytes = c.format == PictureFormat::bgr0 ? c.size.width * 4
-                  : plane == 0                    ? c.size.width
-                                                  : c.size.width / 2;
-      int rows = plane == 0 ? c.size.height : c.size.height / 2;
-      for (int y = 0; y < rows; ++y)
-        crc = crc32(crc, picture->data[plane] + y * picture->linesize[plane], static_cast<uInt>(bytes));
-    }
+    const std::vector<std::uint8_t> bytes = visible_bytes(*picture, c.format);
+    const uLong crc = crc32(crc32(0L, nullptr, 0), bytes.data(), static_cast<uInt>(bytes.size()));
     char text[9];
     std::snprintf(text, sizeof text, "%08lx", crc);
     EXPECT_STREQ(text, c.crc) << c.size.width << "x" << c.size.height
                               << (c.format == PictureFormat::bgr0 ? " rgb" : " yuv");
+  }
+}
+
+// Converting only what changed since the picture before must give the bytes of a whole conversion,
+// whichever pixels changed: at the edges of the compared blocks, a whole row pair, everything, or
+// the palette (which changes every pixel's colour).
+TEST(CaptureVideoPictureBytes, ConvertingOnlyTheChangesGivesAWholeConversionsBytes) {
+  std::minstd_rand random(7);
+  Frame before;
+  for (auto& index : before) index = static_cast<std::uint8_t>(random() % 256);
+  Palette palette;
+  for (auto& component : palette) component = static_cast<std::uint8_t>(random() % 64);
+  struct Case {
+    const char* name;
+    Size size;
+    std::vector<int> pixels;  // changed; -1 for every pixel
+    bool new_palette;
+  };
+  const Case cases[] = {
+      {"nothing", {320, 200}, {}, false},
+      {"the block edges",
+       {320, 200},
+       {0, 15, 16, 319, 320 + 31, 320 + 32, 640 * 99 + 304, kFrameSize - 1},
+       false},
+      {"one row pair", {320, 200}, {640 * 50, 640 * 50 + 100, 640 * 50 + 320 + 200, 640 * 50 + 639}, false},
+      {"every pixel", {320, 200}, {-1}, false},
+      {"the palette", {320, 200}, {}, true},
+      {"a few pixels, scaled", {640, 400}, {5, 1000, 33333}, false},
+  };
+  for (const Case& c : cases) {
+    Frame frame = before;
+    for (int pixel : c.pixels) {
+      if (pixel < 0) {
+        for (auto& index : frame) index = static_cast<std::uint8_t>(random() % 256);
+      } else {
+        frame[pixel] = static_cast<std::uint8_t>(frame[pixel] + 1 + random() % 255);
+      }
+    }
+    Palette now = palette;
+    if (c.new_palette) now[3 * frame[0]] = static_cast<std::uint8_t>((now[3 * frame[0]] + 1) % 64);
+    ScreenScaler scaler(c.size.width, c.size.height, PictureFormat::yuv420);
+    Picture before_picture = scaler.new_picture();
+    scaler.convert(before, palette, *before_picture);
+    Picture changes = scaler.new_picture();
+    scaler.convert_changes(frame, now, before, palette, *before_picture, *changes);
+    ScreenScaler whole(c.size.width, c.size.height, PictureFormat::yuv420);
+    Picture expected = whole.new_picture();
+    whole.convert(frame, now, *expected);
+    const std::vector<std::uint8_t> got = visible_bytes(*changes, PictureFormat::yuv420);
+    const std::vector<std::uint8_t> want = visible_bytes(*expected, PictureFormat::yuv420);
+    const auto differs = std::mismatch(got.begin(), got.end(), want.begin()).first;
+    EXPECT_TRUE(differs == got.end()) << c.name << ": first differs at byte " << differs - got.begin();
   }
 }
 
