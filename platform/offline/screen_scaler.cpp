@@ -23,13 +23,13 @@ namespace demo3 {
 namespace {
 
 constexpr int kWeightBits = 6;
+constexpr int kWeightTotal = 1 << kWeightBits;
+constexpr int kRounding = kWeightTotal / 2;
 constexpr int kLineAlign = 32;  // as av_frame_get_buffer aligns the rows of these sizes
 
 AVPixelFormat pixel_format(PictureFormat format) {
   return format == PictureFormat::yuv420 ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_BGR0;
 }
-constexpr int kWeightTotal = 1 << kWeightBits;
-constexpr int kRounding = kWeightTotal / 2;
 
 std::uint8_t clamp_to_byte(double value) {
   return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
