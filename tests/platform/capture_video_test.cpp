@@ -201,14 +201,23 @@ std::vector<std::uint8_t> visible_bytes(const AVFrame& picture, PictureFormat fo
   return bytes;
 }
 
+// A frame and a palette that use every colour, the same for the same seed.
+struct RandomScreen {
+  explicit RandomScreen(unsigned seed) : random(seed) {
+    for (auto& index : frame) index = static_cast<std::uint8_t>(random() % 256);
+    for (auto& component : palette) component = static_cast<std::uint8_t>(random() % 64);
+  }
+  std::minstd_rand random;
+  Frame frame;
+  Palette palette;
+};
+
 // The video's bytes may not change with the way the picture is computed: every size keeps the picture
 // it had when these checksums were taken, on a frame and palette that use every colour.
 TEST(CaptureVideoPictureBytes, EverySizeKeepsItsPicture) {
-  std::minstd_rand random(23);
-  Frame frame;
-  for (auto& index : frame) index = static_cast<std::uint8_t>(random() % 256);
-  Palette palette;
-  for (auto& component : palette) component = static_cast<std::uint8_t>(random() % 64);
+  const RandomScreen screen(23);
+  const Frame& frame = screen.frame;
+  const Palette& palette = screen.palette;
   struct Case {
     Size size;
     PictureFormat format;
@@ -241,11 +250,10 @@ TEST(CaptureVideoPictureBytes, EverySizeKeepsItsPicture) {
 // whichever pixels changed: at the edges of the compared blocks, a whole row pair, everything, or
 // the palette (which changes every pixel's colour).
 TEST(CaptureVideoPictureBytes, ConvertingOnlyTheChangesGivesAWholeConversionsBytes) {
-  std::minstd_rand random(7);
-  Frame before;
-  for (auto& index : before) index = static_cast<std::uint8_t>(random() % 256);
-  Palette palette;
-  for (auto& component : palette) component = static_cast<std::uint8_t>(random() % 64);
+  RandomScreen screen(7);
+  std::minstd_rand& random = screen.random;
+  const Frame& before = screen.frame;
+  const Palette& palette = screen.palette;
   struct Case {
     const char* name;
     Size size;
