@@ -318,17 +318,19 @@ void ScreenScaler::convert_changes(const Frame& frame, const Palette& palette, c
       return std::memcmp(top + x, old + x, kChangeBlock) == 0 &&
              std::memcmp(top + kScreenWidth + x, old + kScreenWidth + x, kChangeBlock) == 0;
     };
-    // Runs of blocks alike, so that an untouched row pair is one copy.
+    // Runs of blocks alike, so that an untouched row pair is one copy; each block is compared once.
+    bool same = unchanged(0);
     for (int first = 0; first < kScreenWidth;) {
-      const bool same = unchanged(first);
       int last = first + kChangeBlock;
-      while (last < kScreenWidth && unchanged(last) == same) last += kChangeBlock;
+      bool next = same;
+      while (last < kScreenWidth && (next = unchanged(last)) == same) last += kChangeBlock;
       if (same) {
         copy_pairs(before_picture, pair, first, last, picture);
       } else {
         convert_pairs(top, pair, first, last, picture);
       }
       first = last;
+      same = next;
     }
   }
 }
